@@ -1,0 +1,2 @@
+#include "core/ApiConstants.h"
+namespace ApiConstants { QString baseUrl() { return QStringLiteral(KOLAVIA_DEFAULT_API_URL); } }
