@@ -1,0 +1,192 @@
+#include "Server.h"
+
+#include "api/ApiContext.h"
+#include "api/auth.h"
+#include "api/health.h"
+#include "db/Database.h"
+#include "db/Migrations.h"
+#include "http/Listener.h"
+#include "http/RequestTracker.h"
+#include "http/Router.h"
+#include "http/Session.h"
+#include "ws/WebSocketRoutes.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+int threadCount(const Settings& settings)
+{
+    if (settings.threads > 0)
+        return settings.threads;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+tcp::endpoint resolve(asio::io_context& context, const Settings& settings)
+{
+    boost::system::error_code ec;
+    const auto address = asio::ip::make_address(settings.listenHost, ec);
+    if (!ec)
+        return {address, settings.listenPort};
+    tcp::resolver resolver(context);
+    const auto results = resolver.resolve(settings.listenHost, std::to_string(settings.listenPort));
+    return results.begin()->endpoint();
+}
+
+} // namespace
+
+class Server::Impl
+{
+public:
+    explicit Impl(Settings settings)
+        : m_settings(std::move(settings))
+        , m_threads(threadCount(m_settings))
+        , m_blockingPool(static_cast<std::size_t>(m_threads))
+        , m_io(m_threads)
+    {
+    }
+
+    ~Impl()
+    {
+        stop();
+        wait();
+    }
+
+    void start()
+    {
+        std::filesystem::create_directories(m_settings.dataDir);
+        m_database = db::Database::open(m_settings.database, static_cast<std::size_t>(m_threads) + 1,
+                                        static_cast<int>(m_settings.databaseBusyTimeoutMs));
+        db::migrate(*m_database);
+
+        m_context.emplace(ApiContext{*m_database, m_settings, m_hasher, m_blockingPool.get_executor()});
+        addHealthRoutes(m_router, *m_context);
+        addAuthRoutes(m_router, *m_context);
+        // Makes the dummy hash that failed sign-ins with unknown addresses are checked against.
+        asio::post(m_blockingPool, [this] { m_hasher.verifyAgainstDummy({}); });
+
+        m_listener.emplace(m_io, resolve(m_io, m_settings), [this](tcp::socket socket) {
+            return serve(std::move(socket));
+        });
+        m_listener->start();
+        m_work.emplace(m_io.get_executor());
+        for (int i = 0; i < m_threads; ++i)
+            m_ioThreads.emplace_back([this] { m_io.run(); });
+    }
+
+    tcp::endpoint endpoint() const { return m_listener->localEndpoint(); }
+
+    std::string url() const
+    {
+        const tcp::endpoint bound = endpoint();
+        const std::string host = bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
+                                                         : bound.address().to_string();
+        return "http://" + host + ":" + std::to_string(bound.port());
+    }
+
+    void stop()
+    {
+        std::call_once(m_stopOnce, [this] {
+            if (!m_listener) {
+                m_io.stop();
+                return;
+            }
+            m_tracker.startDraining();
+            m_listener->stop();
+            asio::co_spawn(m_io, drainThenStop(), asio::detached);
+        });
+    }
+
+    void wait()
+    {
+        for (auto& thread : m_ioThreads) {
+            if (thread.joinable())
+                thread.join();
+        }
+        m_blockingPool.join();
+        m_database.reset();
+    }
+
+private:
+    asio::awaitable<void> serve(tcp::socket socket)
+    {
+        Session session(std::move(socket), m_router, m_webSockets, m_settings.http, m_tracker);
+        co_await session.run();
+    }
+
+    asio::awaitable<void> drainThenStop()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + m_settings.http.shutdownGrace;
+        asio::steady_timer timer(m_io);
+        while (m_tracker.active() > 0 && std::chrono::steady_clock::now() < deadline) {
+            timer.expires_after(constants::drainPollInterval);
+            co_await timer.async_wait(asio::use_awaitable);
+        }
+        m_work.reset();
+        m_io.stop();
+    }
+
+    Settings m_settings;
+    int m_threads;
+    PasswordHasher m_hasher;
+    std::unique_ptr<db::Database> m_database;
+    Router m_router;
+    WebSocketRoutes m_webSockets;
+    RequestTracker m_tracker;
+    std::optional<ApiContext> m_context;
+    asio::thread_pool m_blockingPool;
+    asio::io_context m_io;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> m_work;
+    std::optional<Listener> m_listener;
+    std::vector<std::thread> m_ioThreads;
+    std::once_flag m_stopOnce;
+};
+
+Server::Server(Settings settings)
+    : m_impl(std::make_unique<Impl>(std::move(settings)))
+{
+}
+
+Server::~Server() = default;
+
+void Server::start()
+{
+    m_impl->start();
+}
+
+tcp::endpoint Server::endpoint() const
+{
+    return m_impl->endpoint();
+}
+
+std::string Server::url() const
+{
+    return m_impl->url();
+}
+
+void Server::stop()
+{
+    m_impl->stop();
+}
+
+void Server::wait()
+{
+    m_impl->wait();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Settings.h"
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <memory>
+#include <string>
+
+// The whole service: storage, routes and the listener on a pool of I/O threads.
+// start() returns once connections are accepted; stop() is safe from any thread.
+class Server
+{
+public:
+    explicit Server(Settings settings);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Creates the data folder, opens and migrates the database, binds and starts serving.
+    // Throws on any failure (the address is taken, the database cannot be opened...).
+    void start();
+
+    boost::asio::ip::tcp::endpoint endpoint() const;
+    std::string url() const;   // http://HOST:PORT of the bound socket
+
+    // Stops accepting, lets running requests finish within the grace period, then stops the threads.
+    void stop();
+    // Blocks until the server has stopped and released its database.
+    void wait();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};

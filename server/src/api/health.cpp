@@ -1,0 +1,32 @@
+#include "api/health.h"
+
+#include "api/ApiContext.h"
+#include "core/Texts.h"
+#include "db/Database.h"
+#include "http/Router.h"
+
+#include <iostream>
+
+namespace asio = boost::asio;
+using boost::beast::http::status;
+
+namespace {
+
+asio::awaitable<Response> health(ApiContext& context, Request&)
+{
+    try {
+        context.database.withConnection([](db::Connection& connection) { connection.query("SELECT 1"); });
+    } catch (const std::exception& error) {
+        std::cerr << "kolavia-server: health check failed: " << error.what() << std::endl;
+        co_return Response::error(status::service_unavailable, texts::databaseUnavailable);
+    }
+    co_return Response::json(status::ok, boost::json::object{{"status", texts::healthOk}});
+}
+
+} // namespace
+
+void addHealthRoutes(Router& router, ApiContext& context)
+{
+    router.add(boost::beast::http::verb::get, "/health",
+               [&context](Request& request) { return health(context, request); });
+}

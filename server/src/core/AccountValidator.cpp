@@ -1,0 +1,142 @@
+#include "core/AccountValidator.h"
+
+#include "core/Json.h"
+#include "core/Keys.h"
+#include "core/Texts.h"
+#include "core/Utf8.h"
+#include "http/HttpError.h"
+
+#include <algorithm>
+
+namespace {
+
+// Spaces and control characters (C0, DEL and the C1 range U+0080..U+009F, encoded as C2 80..C2 9F).
+bool hasSpaceOrControl(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte <= 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool isOneOf(const std::array<std::string_view, N>& keys, std::string_view value)
+{
+    return std::find(keys.begin(), keys.end(), value) != keys.end();
+}
+
+std::string joined(const auto& keys)
+{
+    std::string text;
+    for (std::string_view key : keys) {
+        if (!text.empty())
+            text += ", ";
+        text += key;
+    }
+    return text;
+}
+
+} // namespace
+
+AccountValidator::AccountValidator(PasswordPolicy password, AccountLimits limits)
+    : m_password(password)
+    , m_limits(limits)
+{
+}
+
+Registration AccountValidator::registration(const boost::json::object& body) const
+{
+    Registration registration;
+    registration.fullName = validFullName(json::requireString(body, "full_name"));
+    registration.email = validEmail(json::requireString(body, "email"));
+    registration.password = validPassword(json::requireString(body, "password"));
+    registration.preferences = validPreferences(body);
+    return registration;
+}
+
+Credentials AccountValidator::credentials(const boost::json::object& body) const
+{
+    const std::string_view email = json::requireString(body, "email");
+    const std::string_view password = json::requireString(body, "password");
+    if (password.size() > m_password.maxBytes)
+        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, "bytes")));
+    return {std::string(utf8::trimmed(email)), std::string(password)};
+}
+
+std::string AccountValidator::avatar(std::optional<std::string_view> key) const
+{
+    if (!key)
+        throw HttpError::unprocessable(texts::avatarRequired);
+    if (!isOneOf(keys::avatars, *key))
+        throw HttpError::unprocessable(std::string(texts::avatarOneOf) + joined(keys::avatars));
+    return std::string(*key);
+}
+
+std::string AccountValidator::emailKey(std::string_view email)
+{
+    std::string key(utf8::trimmed(email));
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return key;
+}
+
+std::string AccountValidator::validEmail(std::string_view raw) const
+{
+    const std::string_view email = utf8::trimmed(raw);
+    if (email.empty())
+        throw HttpError::unprocessable(texts::fieldError("email", texts::mustNotBeBlank));
+    if (utf8::codePoints(email) > m_limits.maxEmailCodePoints)
+        throw HttpError::unprocessable(
+            texts::fieldError("email", texts::atMost(m_limits.maxEmailCodePoints, "characters")));
+    const auto at = email.rfind('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 == email.size() || hasSpaceOrControl(email))
+        throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeEmail));
+    return std::string(email);
+}
+
+std::string AccountValidator::validPassword(std::string_view raw) const
+{
+    if (raw.size() > m_password.maxBytes)
+        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, "bytes")));
+    if (utf8::codePoints(raw) < m_password.minCodePoints)
+        throw HttpError::unprocessable(
+            texts::fieldError("password", texts::atLeast(m_password.minCodePoints, "characters")));
+    return std::string(raw);
+}
+
+std::string AccountValidator::validFullName(std::string_view raw) const
+{
+    const std::string_view name = utf8::trimmed(raw);
+    if (name.empty())
+        throw HttpError::unprocessable(texts::fieldError("full_name", texts::mustNotBeBlank));
+    if (utf8::codePoints(name) > m_limits.maxFullNameCodePoints)
+        throw HttpError::unprocessable(
+            texts::fieldError("full_name", texts::atMost(m_limits.maxFullNameCodePoints, "characters")));
+    return std::string(name);
+}
+
+// Absent or null means no interests chosen, as the user record itself reads it.
+std::vector<std::string> AccountValidator::validPreferences(const boost::json::object& body) const
+{
+    std::vector<std::string> preferences;
+    const auto* value = json::optionalField(body, "preferences");
+    if (!value)
+        return preferences;
+    if (!value->is_array())
+        throw HttpError::unprocessable(texts::fieldError("preferences", texts::mustBeStringArray));
+    for (const auto& element : value->as_array()) {
+        if (!element.is_string())
+            throw HttpError::unprocessable(texts::fieldError("preferences", texts::mustBeStringArray));
+        const std::string_view key = element.as_string();
+        if (!isOneOf(keys::interests, key))
+            throw HttpError::unprocessable(
+                texts::fieldError("preferences", std::string(texts::onlyInterests) + joined(keys::interests)));
+        if (std::find(preferences.begin(), preferences.end(), key) == preferences.end())
+            preferences.emplace_back(key);
+    }
+    return preferences;
+}

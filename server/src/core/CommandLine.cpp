@@ -1,0 +1,153 @@
+#include "core/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+
+namespace {
+
+struct Option
+{
+    const char* flag;
+    const char* variable;   // nullptr when only the flag exists
+};
+
+const Option options[] = {
+    {"--listen", "KOLAVIA_LISTEN"},
+    {"--db", "KOLAVIA_DB"},
+    {"--data-dir", "KOLAVIA_DATA_DIR"},
+    {"--public-url", "KOLAVIA_PUBLIC_URL"},
+    {"--threads", nullptr},
+};
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::optional<int> parseInt(std::string_view text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string defaultDataDir(const CommandLine::Environment& environment)
+{
+    const char* xdg = environment("XDG_DATA_HOME");
+    if (xdg && *xdg)
+        return std::string(xdg) + "/kolavia-server";
+    const char* home = environment("HOME");
+    if (home && *home)
+        return std::string(home) + "/.local/share/kolavia-server";
+    return "kolavia-server-data";
+}
+
+} // namespace
+
+std::string CommandLine::usage()
+{
+    return "Usage: kolavia-server [options]\n"
+           "\n"
+           "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8000; port 0 picks a free one)\n"
+           "  --db URL             sqlite:PATH or postgresql://... (default sqlite:<data dir>/kolavia.db)\n"
+           "  --data-dir DIR       folder for the database and uploads\n"
+           "                       (default $XDG_DATA_HOME/kolavia-server, or ~/.local/share/kolavia-server)\n"
+           "  --public-url URL     address clients reach this server at (default http://HOST:PORT)\n"
+           "  --threads N          worker threads (default: one per core)\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n"
+           "\n"
+           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL (flags win).\n";
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& arguments, const Environment& environment)
+{
+    std::map<std::string, std::pair<std::string, std::string>> values;   // flag -> (value, source)
+    for (const Option& option : options) {
+        if (!option.variable)
+            continue;
+        const char* value = environment(option.variable);
+        if (value && *value)
+            values[option.flag] = {value, option.variable};
+    }
+
+    CommandLine result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            result.action = Action::Help;
+            return result;
+        }
+        if (argument == "--version") {
+            result.action = Action::Version;
+            return result;
+        }
+        std::optional<std::string> inlineValue;
+        if (const auto equals = argument.find('='); startsWith(argument, "--") && equals != std::string::npos) {
+            inlineValue = argument.substr(equals + 1);
+            argument.resize(equals);
+        }
+        const bool known = std::any_of(std::begin(options), std::end(options),
+                                       [&](const Option& option) { return argument == option.flag; });
+        if (!known)
+            throw Error("unknown option '" + argument + "'");
+        if (!inlineValue) {
+            if (i + 1 >= arguments.size())
+                throw Error("option " + argument + " needs a value");
+            inlineValue = arguments[++i];
+        }
+        values[argument] = {*inlineValue, argument};
+    }
+
+    result.settings.dataDir = defaultDataDir(environment);
+    for (const auto& [flag, value] : values)
+        result.apply(flag, value.first, value.second);
+    if (result.settings.database.empty())
+        result.settings.database = "sqlite:" + result.settings.dataDir + "/kolavia.db";
+    return result;
+}
+
+void CommandLine::apply(const std::string& name, const std::string& value, const std::string& source)
+{
+    const auto invalid = [&](const std::string& expected) {
+        return Error("invalid value for " + source + ": expected " + expected);
+    };
+
+    if (name == "--listen") {
+        const auto colon = value.rfind(':');
+        if (colon == std::string::npos || colon == 0)
+            throw invalid("HOST:PORT");
+        std::string host = value.substr(0, colon);
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        const auto port = parseInt(std::string_view(value).substr(colon + 1));
+        if (host.empty() || !port || *port < 0 || *port > 65535)
+            throw invalid("HOST:PORT with a port from 0 to 65535");
+        settings.listenHost = host;
+        settings.listenPort = static_cast<unsigned short>(*port);
+    } else if (name == "--db") {
+        const bool sqlite = startsWith(value, "sqlite:") && value.size() > std::string_view("sqlite:").size();
+        if (!sqlite && !startsWith(value, "postgresql://") && !startsWith(value, "postgres://"))
+            throw invalid("sqlite:PATH or postgresql://...");
+        settings.database = value;
+    } else if (name == "--data-dir") {
+        if (value.empty())
+            throw invalid("a folder");
+        settings.dataDir = value;
+    } else if (name == "--public-url") {
+        if (!startsWith(value, "http://") && !startsWith(value, "https://"))
+            throw invalid("an http:// or https:// address");
+        settings.publicUrl = value;
+        while (settings.publicUrl.size() > 1 && settings.publicUrl.back() == '/')
+            settings.publicUrl.pop_back();
+    } else if (name == "--threads") {
+        const auto threads = parseInt(value);
+        if (!threads || *threads < 1 || *threads > constants::maxThreads)
+            throw invalid("a number from 1 to " + std::to_string(constants::maxThreads));
+        settings.threads = *threads;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every text the server sends to clients. The client recognises some of them byte for byte
+// ("Invalid email or password", "Email already registered"), so they never change wording.
+namespace texts {
+
+inline constexpr std::string_view emailTaken = "Email already registered";
+inline constexpr std::string_view invalidCredentials = "Invalid email or password";
+inline constexpr std::string_view notAuthenticated = "Not authenticated";
+inline constexpr std::string_view invalidToken = "Invalid or expired token";
+inline constexpr std::string_view tooManyLogins = "Too many failed login attempts. Try again later.";
+
+inline constexpr std::string_view malformedJson = "Malformed JSON body";
+inline constexpr std::string_view bodyNotObject = "Request body must be a JSON object";
+inline constexpr std::string_view notFound = "Not found";
+inline constexpr std::string_view methodNotAllowed = "Method not allowed";
+inline constexpr std::string_view badTarget = "Malformed request target";
+inline constexpr std::string_view badRequest = "Malformed HTTP request";
+inline constexpr std::string_view bodyTooLarge = "Request body too large";
+inline constexpr std::string_view headerTooLarge = "Request header too large";
+inline constexpr std::string_view noWebSocketHere = "No WebSocket endpoint at this path";
+inline constexpr std::string_view internalError = "Internal server error";
+inline constexpr std::string_view databaseUnavailable = "Database unavailable";
+
+inline constexpr std::string_view healthOk = "ok";
+inline constexpr std::string_view tokenType = "bearer";
+inline constexpr std::string_view serverName = "kolavia-server";
+
+// Validation details: "Field 'email' must be a valid email address".
+inline constexpr std::string_view isRequired = "is required";
+inline constexpr std::string_view mustBeString = "must be a string";
+inline constexpr std::string_view mustNotBeBlank = "must not be blank";
+inline constexpr std::string_view mustBeEmail = "must be a valid email address";
+inline constexpr std::string_view mustBeStringArray = "must be an array of strings";
+inline constexpr std::string_view onlyInterests = "may only contain these interests: ";
+inline constexpr std::string_view avatarRequired = "Query parameter 'avatar' is required";
+inline constexpr std::string_view avatarOneOf = "Query parameter 'avatar' must be one of: ";
+
+inline std::string fieldError(std::string_view field, std::string_view problem)
+{
+    return "Field '" + std::string(field) + "' " + std::string(problem);
+}
+
+inline std::string atMost(std::size_t count, std::string_view unit)
+{
+    return "must be at most " + std::to_string(count) + " " + std::string(unit);
+}
+
+inline std::string atLeast(std::size_t count, std::string_view unit)
+{
+    return "must be at least " + std::to_string(count) + " " + std::string(unit);
+}
+
+} // namespace texts

@@ -1,0 +1,29 @@
+#include "db/LoginFailureStore.h"
+
+#include <algorithm>
+
+std::optional<std::chrono::seconds> LoginFailureStore::blockedFor(std::string_view address, std::int64_t now)
+{
+    const std::int64_t windowStart = now - m_policy.failedLoginWindow.count();
+    // The failure that, once it leaves the window, brings the address back under the limit.
+    const db::Rows rows = m_connection.query(
+        "SELECT failed_at FROM login_failures WHERE address = ? AND failed_at > ?"
+        " ORDER BY failed_at DESC LIMIT 1 OFFSET ?",
+        {std::string(address), windowStart, std::int64_t{std::max(m_policy.maxFailedLogins, 1) - 1}});
+    if (rows.empty())
+        return std::nullopt;
+    const std::int64_t leavesWindowAt = rows.front().integer(0) + m_policy.failedLoginWindow.count();
+    return std::chrono::seconds(std::max<std::int64_t>(1, leavesWindowAt - now));
+}
+
+void LoginFailureStore::record(std::string_view address, std::int64_t now)
+{
+    m_connection.exec("DELETE FROM login_failures WHERE failed_at <= ?",
+                      {now - m_policy.failedLoginWindow.count()});
+    m_connection.exec("INSERT INTO login_failures (address, failed_at) VALUES (?, ?)", {std::string(address), now});
+}
+
+void LoginFailureStore::clear(std::string_view address)
+{
+    m_connection.exec("DELETE FROM login_failures WHERE address = ?", {std::string(address)});
+}

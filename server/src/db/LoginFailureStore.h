@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "db/Connection.h"
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+// Failed sign-ins per client address, kept in the database so that every server process sharing it
+// applies one limit.
+class LoginFailureStore
+{
+public:
+    LoginFailureStore(db::Connection& connection, const AuthPolicy& policy)
+        : m_connection(connection), m_policy(policy) {}
+
+    // How long the address must wait when it reached the limit; nothing when it may try.
+    std::optional<std::chrono::seconds> blockedFor(std::string_view address, std::int64_t now);
+    void record(std::string_view address, std::int64_t now);
+    void clear(std::string_view address);
+
+private:
+    db::Connection& m_connection;
+    const AuthPolicy& m_policy;
+};

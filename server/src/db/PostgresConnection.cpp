@@ -1,0 +1,187 @@
+#include "db/PostgresConnection.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace db {
+
+namespace {
+
+// Any constant shared by every server process of one deployment.
+constexpr std::int64_t migrationLockKey = 0x6b6f6c61;
+
+struct ResultClearer
+{
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+
+using Result = std::unique_ptr<PGresult, ResultClearer>;
+
+void ignoreNotice(void*, const char*) {}
+
+std::string trimmed(std::string message)
+{
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+std::string errorOf(pg_conn* conn)
+{
+    return "PostgreSQL: " + trimmed(PQerrorMessage(conn));
+}
+
+// The primary message and SQLSTATE only: the detail lines can quote row values (hashes, addresses)
+// that must not reach the log.
+std::string errorOf(pg_conn* conn, const PGresult* result)
+{
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!primary)
+        return errorOf(conn);
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return "PostgreSQL: " + trimmed(primary) + (state ? " (" + std::string(state) + ")" : "");
+}
+
+} // namespace
+
+PostgresConnection::PostgresConnection(const std::string& url)
+    : m_conn(PQconnectdb(url.c_str()))
+{
+    if (!m_conn)
+        throw DatabaseError("PostgreSQL: out of memory");
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const std::string message = errorOf(m_conn);
+        PQfinish(m_conn);
+        throw DatabaseError(message);
+    }
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+}
+
+PostgresConnection::~PostgresConnection()
+{
+    PQfinish(m_conn);
+}
+
+std::string PostgresConnection::numberedPlaceholders(std::string_view sql)
+{
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int number = 0;
+    char quote = 0;
+    for (const char c : sql) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            out.push_back(c);
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            out.push_back(c);
+        } else if (c == '?') {
+            out += '$' + std::to_string(++number);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+Rows PostgresConnection::query(std::string_view sql, const Params& params)
+{
+    Rows rows;
+    run(sql, params, &rows);
+    return rows;
+}
+
+std::int64_t PostgresConnection::exec(std::string_view sql, const Params& params)
+{
+    return run(sql, params, nullptr);
+}
+
+void PostgresConnection::execScript(std::string_view sql)
+{
+    ensureConnected();
+    Result result(PQexec(m_conn, std::string(sql).c_str()));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(errorOf(m_conn, result.get()));
+}
+
+void PostgresConnection::begin()
+{
+    execScript("BEGIN");
+    m_inTransaction = true;
+}
+
+void PostgresConnection::commit()
+{
+    m_inTransaction = false;
+    execScript("COMMIT");
+}
+
+void PostgresConnection::rollback() noexcept
+{
+    m_inTransaction = false;
+    Result result(PQexec(m_conn, "ROLLBACK"));
+}
+
+void PostgresConnection::lockForMigrations()
+{
+    exec("SELECT pg_advisory_xact_lock(?)", {migrationLockKey});
+}
+
+void PostgresConnection::ensureConnected()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    if (m_inTransaction)
+        throw DatabaseError("PostgreSQL: connection lost during a transaction");
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw DatabaseError(errorOf(m_conn));
+}
+
+std::int64_t PostgresConnection::run(std::string_view sql, const Params& params, Rows* rows)
+{
+    ensureConnected();
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (const auto* number = std::get_if<std::int64_t>(&params[i]))
+            texts[i] = std::to_string(*number);
+        else if (const auto* text = std::get_if<std::string>(&params[i]))
+            texts[i] = *text;
+        else
+            continue;
+        values[i] = texts[i].c_str();
+    }
+
+    const std::string statement = numberedPlaceholders(sql);
+    Result result(PQexecParams(m_conn, statement.c_str(), static_cast<int>(params.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(errorOf(m_conn, result.get()));
+
+    if (rows) {
+        const int rowCount = PQntuples(result.get());
+        const int columns = PQnfields(result.get());
+        rows->reserve(static_cast<std::size_t>(rowCount));
+        for (int row = 0; row < rowCount; ++row) {
+            std::vector<std::optional<std::string>> cells;
+            cells.reserve(static_cast<std::size_t>(columns));
+            for (int column = 0; column < columns; ++column) {
+                if (PQgetisnull(result.get(), row, column))
+                    cells.emplace_back();
+                else
+                    cells.emplace_back(std::string(PQgetvalue(result.get(), row, column),
+                                                   static_cast<std::size_t>(PQgetlength(result.get(), row, column))));
+            }
+            rows->emplace_back(std::move(cells));
+        }
+    }
+    const char* changed = PQcmdTuples(result.get());
+    return changed && *changed ? std::stoll(changed) : 0;
+}
+
+} // namespace db

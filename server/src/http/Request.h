@@ -1,0 +1,27 @@
+#pragma once
+
+#include "http/Response.h"
+#include "http/Target.h"
+
+#include <boost/beast/http/verb.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A request as handlers see it: decoded query and path parameters, the body as text and the peer's
+// address (the key of per-client limits).
+struct Request
+{
+    boost::beast::http::verb method = boost::beast::http::verb::get;
+    std::string path;
+    QueryParams query;
+    QueryParams params;        // {name} segments of the matched route, decoded
+    HeaderList headers;
+    std::string body;
+    std::string remoteAddress;
+
+    std::optional<std::string_view> header(std::string_view name) const;   // case-insensitive
+    std::optional<std::string_view> queryParam(std::string_view name) const;
+    const std::string& param(std::string_view name) const;
+};

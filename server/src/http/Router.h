@@ -1,0 +1,43 @@
+#pragma once
+
+#include "http/Request.h"
+#include "http/Response.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Maps a method and a path to a coroutine handler. Patterns are literal segments and {name}
+// segments, each matching one non-empty segment: "/destinations/{id}".
+class Router
+{
+public:
+    using Handler = std::function<boost::asio::awaitable<Response>(Request&)>;
+
+    void add(boost::beast::http::verb method, std::string_view pattern, Handler handler);
+
+    struct Match
+    {
+        const Handler* handler;
+        QueryParams params;
+    };
+
+    // Throws HttpError: 404 when no pattern fits the path, 405 (with Allow) when only the method differs,
+    // 400 when a segment has a broken escape.
+    Match match(boost::beast::http::verb method, std::string_view path) const;
+
+private:
+    struct Route
+    {
+        boost::beast::http::verb method;
+        std::vector<std::string> segments;
+        Handler handler;
+    };
+
+    static bool fits(const Route& route, const std::vector<std::string_view>& segments);
+
+    std::vector<Route> m_routes;
+};

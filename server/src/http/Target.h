@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using QueryParams = std::map<std::string, std::string, std::less<>>;
+
+// The request target split into its path (still percent-encoded, so that an encoded "/" stays inside
+// its segment) and its decoded query parameters; the first of repeated parameters wins.
+struct Target
+{
+    std::string path;
+    QueryParams query;
+
+    // Throws HttpError 400 on a target that is not an origin-form path or has broken percent-escapes.
+    static Target parse(std::string_view target);
+};
+
+// Decodes %XX escapes (and "+" as a space in query strings); nothing on a broken escape.
+std::optional<std::string> percentDecode(std::string_view text, bool plusIsSpace);

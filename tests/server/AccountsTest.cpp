@@ -1,0 +1,310 @@
+#include "support/ServerHarness.h"
+
+#include <gmock/gmock.h>
+
+#include <boost/json.hpp>
+
+#include <future>
+#include <regex>
+#include <set>
+
+using boost::json::array;
+using boost::json::object;
+using testing::HasSubstr;
+
+namespace {
+
+std::string text(const boost::json::value& value, std::string_view key)
+{
+    return std::string(value.as_object().at(key).as_string());
+}
+
+std::string tokenOf(const object& answer)
+{
+    return std::string(answer.at("access_token").as_string());
+}
+
+object credentials(const std::string& email, const std::string& password)
+{
+    return {{"email", email}, {"password", password}};
+}
+
+} // namespace
+
+class AccountsTest : public BackendTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, AccountsTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+TEST_P(AccountsTest, RegisterAnswersATokenAndTheNewUser)
+{
+    const HttpAnswer answer = call("POST", "/register",
+                                   object{{"full_name", "  Ada Lovelace "},
+                                          {"email", " Ada@Example.cm "},
+                                          {"password", "secret1"},
+                                          {"preferences", array{"food", "art", "food", "nature"}}});
+
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    const object body = answer.json().as_object();
+    EXPECT_TRUE(std::regex_match(tokenOf(body), std::regex("[A-Za-z0-9_-]{43}")));
+    EXPECT_EQ(body.at("token_type"), "bearer");
+    const object& user = body.at("user").as_object();
+    EXPECT_TRUE(std::regex_match(std::string(user.at("id").as_string()), std::regex("[0-9a-f]{32}")));
+    EXPECT_EQ(user.at("full_name"), "Ada Lovelace");
+    EXPECT_EQ(user.at("email"), "Ada@Example.cm");
+    EXPECT_EQ(user.at("preferences"), (array{"food", "art", "nature"}));
+    EXPECT_TRUE(user.at("avatar").is_null());
+    EXPECT_EQ(answer.header("cache-control"), "no-store");
+
+    const HttpAnswer me = call("GET", "/me", std::nullopt, tokenOf(body));
+    ASSERT_EQ(me.status, 200) << me.body;
+    EXPECT_EQ(me.json(), boost::json::value(user));
+}
+
+TEST_P(AccountsTest, AnEmailIsTakenWhateverItsCaseAndSurroundingSpaces)
+{
+    registerUser("ada@example.cm");
+
+    for (const std::string email : {"ada@example.cm", "ADA@Example.CM", "  ada@example.cm\t"}) {
+        const HttpAnswer answer = call("POST", "/register",
+                                       object{{"full_name", "Other"}, {"email", email}, {"password", "another1"},
+                                              {"preferences", array{}}});
+        EXPECT_EQ(answer.status, 409) << email;
+        EXPECT_EQ(answer.body, R"({"detail":"Email already registered"})") << email;
+    }
+}
+
+TEST_P(AccountsTest, SimultaneousRegistrationsOfOneEmailCreateOneAccount)
+{
+    std::vector<std::future<int>> statuses;
+    for (int i = 0; i < 4; ++i) {
+        statuses.push_back(std::async(std::launch::async, [this, i] {
+            return call("POST", "/register",
+                        object{{"full_name", "Ada " + std::to_string(i)}, {"email", i % 2 ? "ADA@example.cm" : "ada@example.cm"},
+                               {"password", "secret1"}, {"preferences", array{}}})
+                .status;
+        }));
+    }
+    std::multiset<int> seen;
+    for (auto& status : statuses)
+        seen.insert(status.get());
+
+    EXPECT_EQ(seen, (std::multiset<int>{201, 409, 409, 409}));
+    const auto users = openDatabase()->withConnection(
+        [](db::Connection& c) { return c.query("SELECT COUNT(*) FROM users").at(0).integer(0); });
+    EXPECT_EQ(users, 1);
+}
+
+TEST_P(AccountsTest, LoginAcceptsAnyCaseOfTheEmailAndIssuesAnotherToken)
+{
+    const object registered = registerUser("ada@example.cm");
+
+    const HttpAnswer answer = call("POST", "/login", credentials(" ADA@example.CM ", "secret1"));
+
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const object body = answer.json().as_object();
+    EXPECT_EQ(body.at("token_type"), "bearer");
+    EXPECT_EQ(body.at("user"), registered.at("user"));
+    EXPECT_NE(tokenOf(body), tokenOf(registered));
+    EXPECT_EQ(call("GET", "/me", std::nullopt, tokenOf(body)).status, 200);
+    EXPECT_EQ(call("GET", "/me", std::nullopt, tokenOf(registered)).status, 200);
+}
+
+TEST_P(AccountsTest, AWrongPasswordAndAnUnknownEmailGetTheSameRefusal)
+{
+    registerUser("ada@example.cm");
+
+    const HttpAnswer wrongPassword = call("POST", "/login", credentials("ada@example.cm", "secret2"));
+    const HttpAnswer unknownEmail = call("POST", "/login", credentials("bob@example.cm", "secret1"));
+
+    EXPECT_EQ(wrongPassword.status, 401);
+    EXPECT_EQ(unknownEmail.status, 401);
+    EXPECT_EQ(wrongPassword.body, R"({"detail":"Invalid email or password"})");
+    EXPECT_EQ(unknownEmail.body, wrongPassword.body);
+}
+
+TEST_P(AccountsTest, PasswordsAndTokensAreStoredOnlyAsHashes)
+{
+    const object registered = registerUser("ada@example.cm", "secret1");
+    const auto database = openDatabase();
+
+    const auto passwordHash = database->withConnection(
+        [](db::Connection& c) { return c.query("SELECT password_hash FROM users").at(0).text(0); });
+    const auto tokenHashes = database->withConnection(
+        [](db::Connection& c) { return c.query("SELECT token_hash FROM sessions"); });
+
+    EXPECT_THAT(passwordHash, testing::StartsWith("$argon2id$"));
+    EXPECT_THAT(passwordHash, testing::Not(HasSubstr("secret1")));
+    ASSERT_EQ(tokenHashes.size(), 1u);
+    EXPECT_TRUE(std::regex_match(tokenHashes[0].text(0), std::regex("[0-9a-f]{64}")));
+    EXPECT_NE(tokenHashes[0].text(0), tokenOf(registered));
+}
+
+TEST_P(AccountsTest, RequestsWithoutAUsableTokenAreRefused)
+{
+    const std::string token = tokenOf(registerUser("ada@example.cm"));
+    std::string forged = token;
+    forged[10] = forged[10] == 'A' ? 'B' : 'A';
+
+    struct Case
+    {
+        std::optional<std::string> authorization;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Not authenticated"},
+        {"Basic YWRhOnNlY3JldDE=", "Not authenticated"},
+        {"Bearer ", "Not authenticated"},
+        {"Bearer " + forged, "Invalid or expired token"},
+        {"Bearer " + token.substr(0, token.size() - 1), "Invalid or expired token"},
+        {"Bearer " + token + "A", "Invalid or expired token"},
+        {"Bearer not-a-token", "Invalid or expired token"},
+    };
+    for (const Case& c : cases) {
+        HttpConnection::Headers headers;
+        if (c.authorization)
+            headers.emplace_back("Authorization", *c.authorization);
+        HttpConnection connection(port());
+        const HttpAnswer answer = connection.request("GET", "/me", std::nullopt, headers);
+        EXPECT_EQ(answer.status, 401) << c.authorization.value_or("(none)");
+        EXPECT_EQ(answer.detail(), c.detail) << c.authorization.value_or("(none)");
+        EXPECT_EQ(answer.header("www-authenticate"), "Bearer");
+    }
+    EXPECT_EQ(call("GET", "/me", std::nullopt, token).status, 200);
+    HttpConnection lowerCaseScheme(port());
+    EXPECT_EQ(lowerCaseScheme.request("GET", "/me", std::nullopt, {{"Authorization", "bearer " + token}}).status, 200);
+}
+
+TEST_P(AccountsTest, AnExpiredTokenIsRefused)
+{
+    const std::string token = tokenOf(registerUser("ada@example.cm"));
+    openDatabase()->withConnection([](db::Connection& c) { c.exec("UPDATE sessions SET expires_at = 1"); });
+
+    const HttpAnswer answer = call("GET", "/me", std::nullopt, token);
+
+    EXPECT_EQ(answer.status, 401);
+    EXPECT_EQ(answer.detail(), "Invalid or expired token");
+}
+
+TEST_P(AccountsTest, ChangingTheAvatarRotatesTheToken)
+{
+    const std::string oldToken = tokenOf(registerUser("ada@example.cm"));
+
+    const HttpAnswer answer = call("PATCH", "/me/avatar?avatar=lion", std::nullopt, oldToken);
+
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const object body = answer.json().as_object();
+    const std::string newToken = tokenOf(body);
+    EXPECT_NE(newToken, oldToken);
+    EXPECT_EQ(body.at("token_type"), "bearer");
+    EXPECT_EQ(body.at("user").at("avatar"), "lion");
+
+    EXPECT_EQ(call("GET", "/me", std::nullopt, oldToken).detail(), "Invalid or expired token");
+    EXPECT_EQ(call("PATCH", "/me/avatar?avatar=car", std::nullopt, oldToken).status, 401);
+    const HttpAnswer me = call("GET", "/me", std::nullopt, newToken);
+    ASSERT_EQ(me.status, 200);
+    EXPECT_EQ(text(me.json(), "avatar"), "lion");
+
+    const HttpAnswer login = call("POST", "/login", credentials("ada@example.cm", "secret1"));
+    EXPECT_EQ(login.json().at("user").at("avatar"), "lion");
+}
+
+TEST_P(AccountsTest, TheAvatarMustBeOneOfTheSixKeys)
+{
+    std::string token = tokenOf(registerUser("ada@example.cm"));
+
+    for (const std::string key : {"boy", "girl", "lion", "car", "bike", "controller"}) {
+        const HttpAnswer answer = call("PATCH", "/me/avatar?avatar=" + key, std::nullopt, token);
+        ASSERT_EQ(answer.status, 200) << key;
+        EXPECT_EQ(answer.json().at("user").at("avatar"), key.c_str());
+        token = tokenOf(answer.json().as_object());
+    }
+    for (const std::string target : {"/me/avatar", "/me/avatar?avatar=", "/me/avatar?avatar=Lion",
+                                     "/me/avatar?avatar=dragon"}) {
+        const HttpAnswer answer = call("PATCH", target, std::nullopt, token);
+        EXPECT_EQ(answer.status, 422) << target;
+        EXPECT_THAT(answer.detail(), HasSubstr("'avatar'")) << target;
+    }
+    EXPECT_EQ(call("GET", "/me", std::nullopt, token).status, 200) << "a refused change keeps the token";
+    EXPECT_EQ(call("PATCH", "/me/avatar?avatar=lion").status, 401);
+}
+
+TEST_P(AccountsTest, TooManyFailedLoginsFromOneAddressAreThrottled)
+{
+    registerUser("ada@example.cm");
+    for (int attempt = 1; attempt <= 10; ++attempt)
+        ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "wrong-" + std::to_string(attempt))).status,
+                  401) << attempt;
+
+    const HttpAnswer wrong = call("POST", "/login", credentials("ada@example.cm", "wrong-11"));
+    const HttpAnswer right = call("POST", "/login", credentials("ada@example.cm", "secret1"));
+
+    for (const HttpAnswer& answer : {wrong, right}) {
+        EXPECT_EQ(answer.status, 429);
+        EXPECT_EQ(answer.detail(), "Too many failed login attempts. Try again later.");
+        const int retryAfter = std::stoi(answer.header("retry-after"));
+        EXPECT_GT(retryAfter, 0);
+        EXPECT_LE(retryAfter, 15 * 60);
+    }
+}
+
+TEST_P(AccountsTest, ServersSharingADatabaseShareTheFailureCount)
+{
+    registerUser("ada@example.cm");
+    const auto other = startAnother();
+    const auto loginOn = [](unsigned short serverPort, const std::string& password) {
+        HttpConnection connection(serverPort);
+        return connection.request("POST", "/login",
+                                  boost::json::serialize(credentials("ada@example.cm", password)));
+    };
+    for (int attempt = 1; attempt <= 10; ++attempt)
+        ASSERT_EQ(loginOn(attempt % 2 ? port() : other->endpoint().port(), "wrong").status, 401) << attempt;
+
+    EXPECT_EQ(loginOn(port(), "wrong").status, 429);
+    EXPECT_EQ(loginOn(other->endpoint().port(), "secret1").status, 429);
+    other->stop();
+    other->wait();
+}
+
+TEST_P(AccountsTest, ASuccessfulLoginResetsTheCount)
+{
+    registerUser("ada@example.cm");
+    for (int attempt = 1; attempt <= 9; ++attempt)
+        ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "wrong")).status, 401);
+    ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "secret1")).status, 200);
+
+    for (int attempt = 1; attempt <= 10; ++attempt)
+        ASSERT_EQ(call("POST", "/login", credentials("nobody@example.cm", "wrong")).status, 401) << attempt;
+    EXPECT_EQ(call("POST", "/login", credentials("nobody@example.cm", "wrong")).status, 429);
+}
+
+TEST_P(AccountsTest, FailuresOlderThanTheWindowNoLongerCount)
+{
+    registerUser("ada@example.cm");
+    for (int attempt = 1; attempt <= 10; ++attempt)
+        ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "wrong")).status, 401);
+    openDatabase()->withConnection(
+        [](db::Connection& c) { c.exec("UPDATE login_failures SET failed_at = failed_at - 901"); });
+
+    EXPECT_EQ(call("POST", "/login", credentials("ada@example.cm", "secret1")).status, 200);
+}
+
+TEST_P(AccountsTest, HealthChecksTheDatabase)
+{
+    const HttpAnswer answer = call("GET", "/health");
+
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, R"({"status":"ok"})");
+}
+
+TEST_P(AccountsTest, AStorageFailureIsAnsweredAsAnInternalErrorWithADetail)
+{
+    openDatabase()->withConnection([](db::Connection& c) { c.execScript("DROP TABLE login_failures"); });
+
+    const HttpAnswer answer = call("POST", "/login", credentials("ada@example.cm", "secret1"));
+
+    EXPECT_EQ(answer.status, 500);
+    EXPECT_EQ(answer.body, R"({"detail":"Internal server error"})");
+    EXPECT_EQ(call("GET", "/health").status, 200) << "the server keeps serving";
+}

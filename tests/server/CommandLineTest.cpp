@@ -1,0 +1,96 @@
+#include "core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+CommandLine parse(std::vector<std::string> arguments, std::map<std::string, std::string> variables = {})
+{
+    variables.emplace("HOME", "/home/ada");
+    return CommandLine::parse(arguments, [&variables](const char* name) -> const char* {
+        const auto it = variables.find(name);
+        return it == variables.end() ? nullptr : it->second.c_str();
+    });
+}
+
+} // namespace
+
+TEST(CommandLineTest, DefaultsFollowTheXdgDataFolder)
+{
+    const Settings home = parse({}).settings;
+    EXPECT_EQ(home.listenHost, "127.0.0.1");
+    EXPECT_EQ(home.listenPort, 8000);
+    EXPECT_EQ(home.dataDir, "/home/ada/.local/share/kolavia-server");
+    EXPECT_EQ(home.database, "sqlite:/home/ada/.local/share/kolavia-server/kolavia.db");
+
+    const Settings xdg = parse({}, {{"XDG_DATA_HOME", "/data"}}).settings;
+    EXPECT_EQ(xdg.dataDir, "/data/kolavia-server");
+    EXPECT_EQ(xdg.database, "sqlite:/data/kolavia-server/kolavia.db");
+
+    EXPECT_EQ(parse({"--data-dir", "/srv/k"}).settings.database, "sqlite:/srv/k/kolavia.db");
+}
+
+TEST(CommandLineTest, FlagsWinOverTheEnvironment)
+{
+    const std::map<std::string, std::string> environment{
+        {"KOLAVIA_LISTEN", "0.0.0.0:9000"}, {"KOLAVIA_DB", "postgresql://k@db/kolavia"},
+        {"KOLAVIA_DATA_DIR", "/env/data"}, {"KOLAVIA_PUBLIC_URL", "https://env.example"}};
+
+    const Settings fromEnvironment = parse({}, environment).settings;
+    EXPECT_EQ(fromEnvironment.listenHost, "0.0.0.0");
+    EXPECT_EQ(fromEnvironment.listenPort, 9000);
+    EXPECT_EQ(fromEnvironment.database, "postgresql://k@db/kolavia");
+    EXPECT_EQ(fromEnvironment.dataDir, "/env/data");
+    EXPECT_EQ(fromEnvironment.publicUrl, "https://env.example");
+
+    const Settings fromFlags = parse({"--listen", "[::1]:0", "--db=sqlite:/tmp/k.db", "--data-dir", "/flag/data",
+                                      "--public-url", "https://api.kolavia.cm/", "--threads", "3"},
+                                     environment).settings;
+    EXPECT_EQ(fromFlags.listenHost, "::1");
+    EXPECT_EQ(fromFlags.listenPort, 0);
+    EXPECT_EQ(fromFlags.database, "sqlite:/tmp/k.db");
+    EXPECT_EQ(fromFlags.dataDir, "/flag/data");
+    EXPECT_EQ(fromFlags.publicUrl, "https://api.kolavia.cm");
+    EXPECT_EQ(fromFlags.threads, 3);
+}
+
+TEST(CommandLineTest, HelpAndVersionAreActions)
+{
+    EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::Version);
+    EXPECT_EQ(parse({"--threads", "2"}).action, CommandLine::Action::Run);
+}
+
+TEST(CommandLineTest, BadValuesNameTheirSource)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--port", "80"}, {}, "--port"},
+        {{"--listen"}, {}, "--listen"},
+        {{"--listen", "localhost"}, {}, "--listen"},
+        {{"--listen", "127.0.0.1:70000"}, {}, "--listen"},
+        {{"--listen", ":80"}, {}, "--listen"},
+        {{"--db", "mysql://x"}, {}, "--db"},
+        {{"--db", "sqlite:"}, {}, "--db"},
+        {{"--threads", "0"}, {}, "--threads"},
+        {{"--threads", "two"}, {}, "--threads"},
+        {{"--public-url", "ftp://x"}, {}, "--public-url"},
+        {{}, {{"KOLAVIA_LISTEN", "nowhere"}}, "KOLAVIA_LISTEN"},
+        {{"positional"}, {}, "positional"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse(c.arguments, c.environment);
+            ADD_FAILURE() << "accepted " << c.mentions;
+        } catch (const CommandLine::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+        }
+    }
+}

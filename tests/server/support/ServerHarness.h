@@ -1,0 +1,72 @@
+#pragma once
+
+#include "HttpConnection.h"
+#include "Server.h"
+#include "core/Settings.h"
+#include "db/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/value.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+enum class Backend { Sqlite, Postgres };
+
+std::string backendName(const testing::TestParamInfo<Backend>& info);
+
+// The real server, in this process, on a free loopback port with a database of its own: a fresh
+// SQLite file, or the per-process PostgreSQL test database emptied first.
+class ServerHarness
+{
+public:
+    ServerHarness();
+    ~ServerHarness();
+
+    // False (with the reason) when the backend is not available here.
+    bool prepare(Backend backend, std::string* whyNot);
+    void start();
+    void stop();
+    // A second server process's stand-in: another server on the same database.
+    std::unique_ptr<Server> startAnother() const;
+
+    unsigned short port() const;
+    const std::string& databaseUrl() const { return m_databaseUrl; }
+    const std::filesystem::path& directory() const { return m_directory; }
+
+    HttpAnswer call(std::string_view method, std::string_view target,
+                    std::optional<boost::json::value> body = std::nullopt, const std::string& token = {});
+    HttpAnswer callRaw(std::string_view method, std::string_view target, std::string body,
+                       const std::string& token = {});
+
+    // Registers an account and returns the answer's object, failing the test unless it is a 201.
+    boost::json::object registerUser(const std::string& email, const std::string& password = "secret1",
+                                     const std::string& fullName = "Ada Lovelace");
+
+    // A direct connection to the server's database, to look at or age what it stored.
+    std::unique_ptr<db::Database> openDatabase() const;
+
+    Settings settings;
+
+private:
+    std::filesystem::path m_directory;
+    std::string m_databaseUrl;
+    std::unique_ptr<Server> m_server;
+};
+
+// Account tests run once per backend.
+class BackendTest : public testing::TestWithParam<Backend>, protected ServerHarness
+{
+protected:
+    void SetUp() override;
+};
+
+// Protocol tests do not depend on the storage: SQLite only.
+class SqliteServerTest : public testing::Test, protected ServerHarness
+{
+protected:
+    void SetUp() override;
+};
