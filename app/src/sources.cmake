@@ -1,4 +1,34 @@
 # C++ sources of the client library, relative to app/.
 set(KOLAVIA_CORE_SOURCES
+  # core: backend client and address rules, session token, strings and formats, avatars, root
+  src/core/AppConstants.h
+  src/core/AppIdentity.h src/core/AppIdentity.cpp
   src/core/ApiConstants.h src/core/ApiConstants.cpp
+  src/core/ApiResponse.h
+  src/core/ApiError.h src/core/ApiError.cpp
+  src/core/ApiClient.h src/core/ApiClient.cpp
+  src/core/TokenStore.h src/core/TokenStore.cpp
+  src/core/AppStringTable.h
+  src/core/AppStrings.h src/core/AppStrings.cpp
+  src/core/AppStringsMap.h src/core/AppStringsMap.cpp
+  src/core/PriceFormat.h src/core/PriceFormat.cpp
+  src/core/Avatars.h src/core/Avatars.cpp
+  src/core/KolaviaApp.h src/core/KolaviaApp.cpp
+  # models
+  src/models/ParseError.h
+  src/models/JsonFields.h src/models/JsonFields.cpp
+  src/models/User.h src/models/User.cpp
+  # providers
+  src/providers/AuthProvider.h src/providers/AuthProvider.cpp
+  src/providers/SettingsProvider.h src/providers/SettingsProvider.cpp
+  # screen state
+  src/screens/FormValidators.h src/screens/FormValidators.cpp
+  src/screens/AuthFormState.h src/screens/AuthFormState.cpp
+  src/screens/BootstrapState.h src/screens/BootstrapState.cpp
+  src/screens/OnboardingScreenState.h src/screens/OnboardingScreenState.cpp
+  src/screens/LoginScreenState.h src/screens/LoginScreenState.cpp
+  src/screens/RegisterScreenState.h src/screens/RegisterScreenState.cpp
 )
+
+# The generated QML type registration includes each registered header by its bare file name.
+include_directories(src/core src/providers src/screens)

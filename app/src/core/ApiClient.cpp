@@ -1,0 +1,251 @@
+#include "core/ApiClient.h"
+
+#include "core/ApiConstants.h"
+#include "core/ApiError.h"
+#include "core/AppConstants.h"
+#include "core/AppStrings.h"
+#include "core/TokenStore.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QTimer>
+
+struct ApiClient::Request
+{
+    QByteArray verb;
+    QString path;
+    QUrlQuery query;
+    std::optional<QByteArray> json;
+    std::unique_ptr<QHttpMultiPart> multipart;
+    RequestOptions options;
+};
+
+namespace {
+
+struct DeleteLater
+{
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+std::optional<QByteArray> jsonBytes(const QJsonValue& body)
+{
+    if (body.isObject())
+        return QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+    if (body.isArray())
+        return QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
+    return std::nullopt;
+}
+
+bool isJsonContentType(const QByteArray& header)
+{
+    const QByteArray mime = header.split(';').first().trimmed().toLower();
+    return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
+}
+
+QJsonValue decodeBody(const QByteArray& bytes, const QByteArray& contentType)
+{
+    if (bytes.isEmpty())
+        return QJsonValue::Null;
+    if (isJsonContentType(contentType)) {
+        // Wrapped in an array so that a bare string or number is read as well as an object.
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson("[" + bytes + "]", &error);
+        if (error.error == QJsonParseError::NoError && document.array().size() == 1)
+            return document.array().first();
+    }
+    return QString::fromUtf8(bytes);
+}
+
+ApiError::Kind transportFailureKind(QNetworkReply::NetworkError error, bool requestSent)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ApiError::Kind::ConnectionError;
+    case QNetworkReply::TimeoutError:
+        // Qt reports its transfer time-out this way too; only before the request went out is it a
+        // failure to connect.
+        return requestSent ? ApiError::Kind::Other : ApiError::Kind::ConnectionTimeout;
+    default:
+        return ApiError::Kind::Other;
+    }
+}
+
+// Errors below 200 are transport failures; Qt maps HTTP statuses to codes from 200 up.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < int(QNetworkReply::ContentAccessDenied);
+}
+
+QString detailText(const QJsonValue& detail)
+{
+    if (detail.isString())
+        return detail.toString();
+    if (detail.isObject())
+        return QString::fromUtf8(QJsonDocument(detail.toObject()).toJson(QJsonDocument::Compact));
+    if (detail.isArray())
+        return QString::fromUtf8(QJsonDocument(detail.toArray()).toJson(QJsonDocument::Compact));
+    return detail.toVariant().toString();
+}
+
+}   // namespace
+
+ApiClient::ApiClient(QObject* parent) : QObject(parent)
+{
+}
+
+ApiClient& ApiClient::instance()
+{
+    // Owned by the application object so that the network stack goes away before Qt does.
+    static ApiClient* const client = new ApiClient(QCoreApplication::instance());
+    return *client;
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(QString path, QUrlQuery query, RequestOptions options)
+{
+    return send(Request{"GET", std::move(path), std::move(query), std::nullopt, nullptr, options});
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(QString path, QJsonValue body, RequestOptions options)
+{
+    return send(Request{"POST", std::move(path), {}, jsonBytes(body), nullptr, options});
+}
+
+QCoro::Task<ApiResponse> ApiClient::postMultipart(QString path, std::unique_ptr<QHttpMultiPart> form,
+                                                  RequestOptions options)
+{
+    return send(Request{"POST", std::move(path), {}, std::nullopt, std::move(form), options});
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(QString path, QJsonValue body, RequestOptions options)
+{
+    return send(Request{"PUT", std::move(path), {}, jsonBytes(body), nullptr, options});
+}
+
+QCoro::Task<ApiResponse> ApiClient::patch(QString path, QUrlQuery query, QJsonValue body, RequestOptions options)
+{
+    return send(Request{"PATCH", std::move(path), std::move(query), jsonBytes(body), nullptr, options});
+}
+
+QCoro::Task<ApiResponse> ApiClient::del(QString path, QUrlQuery query, RequestOptions options)
+{
+    return send(Request{"DELETE", std::move(path), std::move(query), std::nullopt, nullptr, options});
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(Request request)
+{
+    // Read afresh for every request: a sign-in or an avatar change replaces the token at any time.
+    const std::optional<QString> token = co_await TokenStore::read();
+
+    QUrl url(ApiConstants::baseUrl() + request.path);
+    if (!request.query.isEmpty())
+        url.setQuery(request.query);
+    QNetworkRequest networkRequest(url);
+    networkRequest.setTransferTimeout(
+        int(request.options.receiveTimeout.value_or(AppConstants::receiveTimeout).count()));
+    if (!request.multipart)
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (token)
+        networkRequest.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+
+    QNetworkReply* rawReply = nullptr;
+    if (request.multipart) {
+        rawReply = m_network.post(networkRequest, request.multipart.get());
+        request.multipart.release()->setParent(rawReply);
+    } else {
+        rawReply = m_network.sendCustomRequest(networkRequest, request.verb, request.json.value_or(QByteArray()));
+    }
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
+
+    // The connect time-out ends once the request has gone out (or its body has started to).
+    bool requestSent = false;
+    bool connectTimedOut = false;
+    bool sendTimedOut = false;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), [&] {
+        connectTimedOut = true;
+        reply->abort();
+    });
+    QTimer sendTimer;
+    sendTimer.setSingleShot(true);
+    QObject::connect(&sendTimer, &QTimer::timeout, reply.get(), [&] {
+        sendTimedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, [&] {
+        requestSent = true;
+        connectTimer.stop();
+        sendTimer.stop();
+    });
+    // Any other sign of an open connection counts as well.
+    QObject::connect(reply.get(), &QNetworkReply::encrypted, &connectTimer, qOverload<>(&QTimer::stop));
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &connectTimer, qOverload<>(&QTimer::stop));
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &connectTimer, [&](qint64 sent, qint64 total) {
+        if (sent <= 0)
+            return;
+        connectTimer.stop();
+        if (request.options.sendTimeout && sent < total)
+            sendTimer.start(*request.options.sendTimeout);
+        else
+            sendTimer.stop();
+    });
+    connectTimer.start(AppConstants::connectTimeout);
+
+    co_await reply.get();
+    connectTimer.stop();
+    sendTimer.stop();
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (connectTimedOut)
+        throw ApiError(ApiError::Kind::ConnectionTimeout, QStringLiteral("connection time-out"));
+    if (sendTimedOut)
+        throw ApiError(ApiError::Kind::Other, QStringLiteral("send time-out"));
+    if (isTransportFailure(error))
+        throw ApiError(transportFailureKind(error, requestSent), reply->errorString());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw ApiError(ApiError::Kind::Other, reply->errorString());
+    ApiResponse response;
+    response.status = status.toInt();
+    response.body = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+    if (response.status < 200 || response.status > 299)
+        throw ApiError(ApiError::Kind::Other, QStringLiteral("HTTP %1").arg(response.status), std::move(response));
+    co_return response;
+}
+
+QString ApiClient::errorMessage(std::exception_ptr error, const AppStrings& strings)
+{
+    if (!error)
+        return strings.somethingWrong();
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& failure) {
+        const QJsonValue detail = failure.body().toObject().value(QLatin1String("detail"));
+        if (failure.body().isObject() && !detail.isUndefined() && !detail.isNull()) {
+            const QString text = detailText(detail);
+            if (text == QLatin1String("Invalid email or password"))
+                return strings.invalidCredentials();
+            if (text == QLatin1String("Email already registered"))
+                return strings.emailAlreadyRegistered();
+            return text;
+        }
+        if (failure.kind() == ApiError::Kind::ConnectionTimeout || failure.kind() == ApiError::Kind::ConnectionError)
+            return strings.cannotReachServer();
+        return strings.somethingWrong();
+    } catch (...) {
+        return strings.somethingWrong();
+    }
+}

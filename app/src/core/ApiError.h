@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ApiResponse.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+// A failed backend request. Status failures keep the answer so its `detail` can be shown.
+class ApiError : public std::exception
+{
+public:
+    enum class Kind {
+        ConnectionTimeout,   // not connected within the connect time-out
+        ConnectionError,     // the server could not be reached: refused, no network, unknown host
+        Other,               // send or receive time-out, bad status, bad certificate, cancelled, unknown
+    };
+
+    ApiError(Kind kind, const QString& reason, std::optional<ApiResponse> response = std::nullopt);
+
+    Kind kind() const { return m_kind; }
+    const std::optional<ApiResponse>& response() const { return m_response; }
+    int status() const { return m_response ? m_response->status : 0; }
+    QJsonValue body() const { return m_response ? m_response->body : QJsonValue(); }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    Kind m_kind;
+    std::optional<ApiResponse> m_response;
+    std::string m_what;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+
+// The fixed values of the client in one place: time-outs, preference keys, defaults and rates.
+namespace AppConstants {
+
+using namespace std::chrono_literals;
+
+// Backend client
+inline constexpr std::chrono::milliseconds connectTimeout = 10s;
+inline constexpr std::chrono::milliseconds receiveTimeout = 15s;
+
+// Session token
+inline constexpr char keyringService[] = "kolavia";
+inline constexpr char tokenEntry[] = "token";
+inline constexpr char tokenFallbackFile[] = "kolavia/token";   // under the XDG data folder
+// A keyring that has not answered by then is treated as absent for the rest of the run.
+inline constexpr std::chrono::milliseconds keyringTimeout = 5s;
+
+// Start-up
+inline constexpr std::chrono::milliseconds minimumStartupDuration = 900ms;
+
+// Preferences
+inline constexpr char themeModeKey[] = "theme_mode";
+inline constexpr char languageCodeKey[] = "language_code";
+inline constexpr char currencyKey[] = "currency";
+inline constexpr char onboardingSeenKey[] = "onboarding_seen_v1";
+
+inline constexpr char themeSystem[] = "system";
+inline constexpr char themeLight[] = "light";
+inline constexpr char themeDark[] = "dark";
+inline constexpr char french[] = "fr";
+inline constexpr char english[] = "en";
+inline constexpr char currencyFcfa[] = "FCFA";
+inline constexpr char currencyUsd[] = "USD";
+inline constexpr char currencyEur[] = "EUR";
+
+// Approximate display rates; prices stay in FCFA on the server.
+inline constexpr double usdPerFcfa = 0.001639344262295082;    // 1/610
+inline constexpr double eurPerFcfa = 0.0015267175572519084;   // 1/655
+
+// Forms
+inline constexpr int minPasswordLength = 6;
+inline constexpr int minNameLength = 2;
+inline constexpr std::array<const char*, 16> interestKeys{
+    "food", "culture", "nature", "history", "art", "shopping", "nightlife", "family",
+    "relax", "romance", "photo", "sport", "wildlife", "hiking", "luxury", "events"};
+
+}   // namespace AppConstants

@@ -1,0 +1,138 @@
+#include "core/AppStrings.h"
+
+#include <array>
+
+namespace {
+
+struct TableRow
+{
+    const char* getter;
+    const char* french;
+    const char* english;
+};
+
+constexpr std::array tableRows{
+#define KOLAVIA_TABLE_ROW(name, french, english) TableRow{#name, french, english},
+    KOLAVIA_BILINGUAL_TEXTS(KOLAVIA_TABLE_ROW)
+#undef KOLAVIA_TABLE_ROW
+};
+
+// Getters named like a C++ keyword end in "_" in C++ only.
+QString qmlName(const char* getter)
+{
+    QString name = QString::fromLatin1(getter);
+    if (name.endsWith(QLatin1Char('_')))
+        name.chop(1);
+    return name;
+}
+
+namespace Template {
+#define KOLAVIA_TEMPLATE(name, french, english) constexpr TableRow name{#name, french, english};
+KOLAVIA_TEMPLATE_TEXTS(KOLAVIA_TEMPLATE)
+#undef KOLAVIA_TEMPLATE
+}   // namespace Template
+
+}   // namespace
+
+AppStrings::AppStrings(QString languageCode)
+    : m_languageCode(std::move(languageCode)), m_isFr(m_languageCode == QLatin1String("fr"))
+{
+}
+
+QString AppStrings::pick(const char* french, const char* english) const
+{
+    return QString::fromUtf8(m_isFr ? french : english);
+}
+
+#define KOLAVIA_DEFINE_GETTER(name, french, english) \
+    QString AppStrings::name() const { return pick(french, english); }
+KOLAVIA_BILINGUAL_TEXTS(KOLAVIA_DEFINE_GETTER)
+#undef KOLAVIA_DEFINE_GETTER
+
+QString AppStrings::dayLabel(int n) const
+{
+    return pick(Template::dayLabel.french, Template::dayLabel.english).arg(n);
+}
+
+QString AppStrings::stops(int n) const
+{
+    return pick(Template::stops.french, Template::stops.english).arg(n);
+}
+
+QString AppStrings::sharedWith(int n) const
+{
+    return pick(Template::sharedWith.french, Template::sharedWith.english).arg(n);
+}
+
+QString AppStrings::likesCount(int n) const
+{
+    if (n == 0)
+        return pick(Template::likesNone.french, Template::likesNone.english);
+    if (n == 1)
+        return pick(Template::likesOne.french, Template::likesOne.english);
+    return pick(Template::likesMany.french, Template::likesMany.english).arg(n);
+}
+
+QString AppStrings::madeFor(const QString& firstName) const
+{
+    return pick(Template::madeFor.french, Template::madeFor.english).arg(firstName);
+}
+
+QString AppStrings::rainWarning(const QString& places) const
+{
+    return pick(Template::rainWarning.french, Template::rainWarning.english).arg(places);
+}
+
+QString AppStrings::budgetPlanned(const QString& amount) const
+{
+    return pick(Template::budgetPlanned.french, Template::budgetPlanned.english).arg(amount);
+}
+
+QString AppStrings::budgetEstimated(const QString& amount) const
+{
+    return pick(Template::budgetEstimated.french, Template::budgetEstimated.english).arg(amount);
+}
+
+// One multi-argument arg() fills all the places at once, so a "%2" inside a place name or a trip title is
+// never taken for a placeholder.
+QString AppStrings::shareDestinationText(const QString& name, const QString& quartier, const QString& link) const
+{
+    return pick(Template::shareDestinationText.french, Template::shareDestinationText.english)
+        .arg(name, quartier, link);
+}
+
+QString AppStrings::shareItineraryText(const QString& title, int n, const QString& link) const
+{
+    return pick(Template::shareItineraryText.french, Template::shareItineraryText.english)
+        .arg(title, QString::number(n), link);
+}
+
+QString AppStrings::priceFree() const
+{
+    return pick(Template::priceFree.french, Template::priceFree.english);
+}
+
+QStringList AppStrings::getterNames()
+{
+    QStringList names;
+    names.reserve(qsizetype(tableRows.size()));
+    for (const TableRow& row : tableRows)
+        names.append(qmlName(row.getter));
+    return names;
+}
+
+QVariantHash AppStrings::allTexts() const
+{
+    QVariantHash texts;
+    texts.reserve(qsizetype(tableRows.size()));
+    for (const TableRow& row : tableRows)
+        texts.insert(qmlName(row.getter), pick(row.french, row.english));
+    return texts;
+}
+
+namespace FrenchOnlyTexts {
+#define KOLAVIA_DEFINE_FRENCH_TEXT(name, french) \
+    QString name() { return QString::fromUtf8(french); }
+KOLAVIA_FRENCH_ONLY_TEXTS(KOLAVIA_DEFINE_FRENCH_TEXT)
+#undef KOLAVIA_DEFINE_FRENCH_TEXT
+}   // namespace FrenchOnlyTexts

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/AppStringTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+
+// The string table for one language: French exactly when the code is "fr", English for any other code.
+// A small value made on demand from the settings (SettingsProvider::s()).
+class AppStrings
+{
+public:
+    explicit AppStrings(QString languageCode = QStringLiteral("fr"));
+
+    QString languageCode() const { return m_languageCode; }
+    bool isFr() const { return m_isFr; }
+
+#define KOLAVIA_DECLARE_GETTER(name, french, english) QString name() const;
+    KOLAVIA_BILINGUAL_TEXTS(KOLAVIA_DECLARE_GETTER)
+#undef KOLAVIA_DECLARE_GETTER
+
+    QString dayLabel(int n) const;
+    QString stops(int n) const;
+    QString sharedWith(int n) const;
+    QString likesCount(int n) const;
+    QString madeFor(const QString& firstName) const;
+    QString rainWarning(const QString& places) const;
+    QString budgetPlanned(const QString& amount) const;
+    QString budgetEstimated(const QString& amount) const;
+    QString shareDestinationText(const QString& name, const QString& quartier, const QString& link) const;
+    QString shareItineraryText(const QString& title, int n, const QString& link) const;
+    QString priceFree() const;
+
+    // Every getter by its QML name ("delete" for delete_()), for the QML string map.
+    static QStringList getterNames();
+    QVariantHash allTexts() const;
+
+private:
+    QString pick(const char* french, const char* english) const;
+
+    QString m_languageCode;
+    bool m_isFr;
+};
+
+// The few texts shown in French whatever the language.
+namespace FrenchOnlyTexts {
+#define KOLAVIA_DECLARE_FRENCH_TEXT(name, french) QString name();
+KOLAVIA_FRENCH_ONLY_TEXTS(KOLAVIA_DECLARE_FRENCH_TEXT)
+#undef KOLAVIA_DECLARE_FRENCH_TEXT
+}   // namespace FrenchOnlyTexts

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// The session token: one entry "token" in the platform keyring (service "kolavia"). When no keyring
+// answers, the token lives in $XDG_DATA_HOME/kolavia/token, readable by its owner only, and the keyring
+// is not asked again during this run.
+class TokenStore
+{
+public:
+    class Failure : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Absent when no token is stored or it cannot be read.
+    static QCoro::Task<std::optional<QString>> read();
+    // Replaces the stored token; throws Failure when it cannot be stored.
+    static QCoro::Task<> write(QString token);
+    // Throws Failure when a stored token could not be removed.
+    static QCoro::Task<> remove();
+
+    static QString fallbackFilePath();
+};

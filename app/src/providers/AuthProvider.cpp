@@ -1,0 +1,187 @@
+#include "providers/AuthProvider.h"
+
+#include "core/ApiClient.h"
+#include "core/ApiError.h"
+#include "core/Avatars.h"
+#include "core/TokenStore.h"
+#include "models/JsonFields.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+namespace {
+
+QString accessToken(const QJsonObject& answer)
+{
+    return JsonFields::requiredString(answer, "access_token");
+}
+
+User userOf(const QJsonObject& answer)
+{
+    return User::fromJson(JsonFields::requireObject(answer.value(QLatin1String("user")), "user"));
+}
+
+}   // namespace
+
+AuthProvider::AuthProvider(QObject* parent) : QObject(parent)
+{
+}
+
+QString AuthProvider::userId() const
+{
+    return m_user ? m_user->id : QString();
+}
+
+QString AuthProvider::fullName() const
+{
+    return m_user ? m_user->fullName : QString();
+}
+
+QString AuthProvider::email() const
+{
+    return m_user ? m_user->email : QString();
+}
+
+QString AuthProvider::avatar() const
+{
+    return m_user ? m_user->avatar.value_or(QString()) : QString();
+}
+
+QStringList AuthProvider::preferences() const
+{
+    return m_user ? m_user->preferences : QStringList();
+}
+
+QString AuthProvider::avatarEmoji() const
+{
+    return m_user ? emojiForAvatar(m_user->avatar).value_or(QString()) : QString();
+}
+
+QCoro::Task<bool> AuthProvider::login(QString email, QString password)
+{
+    return authCall(QStringLiteral("/login"),
+                    QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+}
+
+QCoro::Task<bool> AuthProvider::registerUser(QString fullName, QString email, QString password,
+                                             QStringList preferences)
+{
+    return authCall(QStringLiteral("/register"),
+                    QJsonObject{{QStringLiteral("full_name"), fullName},
+                                {QStringLiteral("email"), email},
+                                {QStringLiteral("password"), password},
+                                {QStringLiteral("preferences"), QJsonArray::fromStringList(preferences)}});
+}
+
+QCoro::Task<bool> AuthProvider::authCall(QString path, QJsonObject body)
+{
+    QPointer<AuthProvider> self(this);
+    m_loading = true;
+    m_lastError = nullptr;
+    Q_EMIT changed();
+
+    std::optional<User> user;
+    std::exception_ptr failure;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().post(path, body);
+        const QJsonObject answer = JsonFields::requireObject(response.body, "answer");
+        // Stored before the user record is read: the backend has already opened this session.
+        co_await TokenStore::write(accessToken(answer));
+        user = userOf(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+
+    if (user)
+        m_user = std::move(user);
+    m_lastError = failure;
+    m_loading = false;
+    Q_EMIT changed();
+    co_return !failure;
+}
+
+QCoro::Task<bool> AuthProvider::tryAutoLogin()
+{
+    QPointer<AuthProvider> self(this);
+    if (!(co_await TokenStore::read()))
+        co_return false;
+
+    std::optional<User> user;
+    bool rejected = false;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/me"));
+        user = User::fromJson(JsonFields::requireObject(response.body, "answer"));
+    } catch (const ApiError& error) {
+        rejected = error.status() == 401 || error.status() == 403;
+    } catch (...) {
+    }
+
+    if (!user) {
+        // Only a refusal by the backend ends the stored session. Without network, on a time-out or on an
+        // unreadable answer the token may still be good: it is kept for the next start, and this start
+        // simply lands on the login screen.
+        if (rejected) {
+            try {
+                co_await TokenStore::remove();
+            } catch (const TokenStore::Failure&) {
+            }
+        }
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    m_user = std::move(user);
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<bool> AuthProvider::updateAvatar(QString key)
+{
+    QPointer<AuthProvider> self(this);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("avatar"), key);
+
+    std::optional<User> user;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().patch(QStringLiteral("/me/avatar"), query);
+        const QJsonObject answer = JsonFields::requireObject(response.body, "answer");
+        // The old token stopped working when the backend answered, so the new one is stored first.
+        co_await TokenStore::write(accessToken(answer));
+        user = userOf(answer);
+    } catch (...) {
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    m_user = std::move(user);
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<> AuthProvider::logoutAsync()
+{
+    QPointer<AuthProvider> self(this);
+    try {
+        co_await TokenStore::remove();
+    } catch (const TokenStore::Failure&) {
+        // Signing out still ends the session in this run.
+    }
+    if (!self)
+        co_return;
+    m_user.reset();
+    Q_EMIT changed();
+}
+
+void AuthProvider::logout()
+{
+    logoutAsync();
+}
+
+std::optional<QString> AuthProvider::errorMessage(const AppStrings& strings) const
+{
+    if (!m_lastError)
+        return std::nullopt;
+    return ApiClient::errorMessage(m_lastError, strings);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "models/User.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <optional>
+
+class AppStrings;
+
+// The session: who is signed in, and the five operations that change it. A stored token is kept only
+// through TokenStore; every operation reports success as a bool and never throws.
+class AuthProvider : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("AuthProvider is owned by App")
+
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString userId READ userId NOTIFY changed)
+    Q_PROPERTY(QString fullName READ fullName NOTIFY changed)
+    Q_PROPERTY(QString email READ email NOTIFY changed)
+    Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
+    Q_PROPERTY(QStringList preferences READ preferences NOTIFY changed)
+    Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY changed)
+
+public:
+    explicit AuthProvider(QObject* parent = nullptr);
+
+    const std::optional<User>& user() const { return m_user; }
+    bool signedIn() const { return m_user.has_value(); }
+    bool loading() const { return m_loading; }
+    QString userId() const;
+    QString fullName() const;
+    QString email() const;
+    QString avatar() const;
+    QStringList preferences() const;
+    QString avatarEmoji() const;
+
+    QCoro::Task<bool> login(QString email, QString password);
+    QCoro::Task<bool> registerUser(QString fullName, QString email, QString password, QStringList preferences);
+    // Restores the stored session; true when the backend confirms it.
+    QCoro::Task<bool> tryAutoLogin();
+    // The backend issues a new token with each change; the old one stops working.
+    QCoro::Task<bool> updateAvatar(QString key);
+    // Forgets the token and the user, without contacting the backend.
+    QCoro::Task<> logoutAsync();
+    Q_INVOKABLE void logout();
+
+    // The text for the last failed sign-in or registration; none when the last one succeeded.
+    std::optional<QString> errorMessage(const AppStrings& strings) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<bool> authCall(QString path, QJsonObject body);
+
+    std::optional<User> m_user;
+    bool m_loading = false;
+    std::exception_ptr m_lastError;
+};

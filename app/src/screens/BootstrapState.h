@@ -1,0 +1,81 @@
+#pragma once
+
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The start-up sequence: load the settings, check a stored session, read the onboarding flag, and then
+// choose the first screen. It lasts at least `minimumDuration` ms, counted from its start, so the work
+// runs inside that time rather than before it.
+class BootstrapState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(AuthProvider* auth READ auth WRITE setAuth NOTIFY changed)
+    Q_PROPERTY(SettingsProvider* settings READ settings WRITE setSettings NOTIFY changed)
+    Q_PROPERTY(int minimumDuration READ minimumDuration WRITE setMinimumDuration NOTIFY changed)
+    // "loading" while the sequence runs, then "onboarding", "login" or "home".
+    Q_PROPERTY(QString screen READ screen NOTIFY changed)
+    Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY changed)
+    Q_PROPERTY(bool showOnboarding READ showOnboarding NOTIFY changed)
+    Q_PROPERTY(bool onboardingDone READ onboardingDone NOTIFY changed)
+
+public:
+    // The three pieces of work, replaceable (one by one) to observe the sequence.
+    struct Steps
+    {
+        std::function<QCoro::Task<>()> loadSettings;
+        std::function<QCoro::Task<bool>()> tryAutoLogin;
+        std::function<QCoro::Task<bool>()> onboardingSeen;
+    };
+
+    explicit BootstrapState(QObject* parent = nullptr);
+
+    AuthProvider* auth() const { return m_auth; }
+    void setAuth(AuthProvider* auth);
+    SettingsProvider* settings() const { return m_settings; }
+    void setSettings(SettingsProvider* settings);
+    int minimumDuration() const { return m_minimumDuration; }
+    void setMinimumDuration(int milliseconds);
+    void setSteps(Steps steps);
+
+    QString screen() const;
+    bool loggedIn() const { return m_loggedIn; }
+    bool showOnboarding() const { return m_showOnboarding; }
+    bool onboardingDone() const { return m_onboardingDone; }
+
+    // Runs the sequence once; later calls do nothing.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void onboardingFinished();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Result
+    {
+        bool loggedIn = false;
+        bool showOnboarding = false;
+    };
+
+    QCoro::Task<> run();
+    static QCoro::Task<Result> work(QPointer<BootstrapState> self, Steps steps);
+    Steps stepsWithDefaults() const;
+
+    QPointer<AuthProvider> m_auth;
+    QPointer<SettingsProvider> m_settings;
+    int m_minimumDuration;
+    Steps m_steps;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_loggedIn = false;
+    bool m_showOnboarding = false;
+    bool m_onboardingDone = false;
+};

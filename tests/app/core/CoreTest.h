@@ -1,0 +1,99 @@
+#pragma once
+
+// Helpers shared by the client core tests.
+
+#include "core/AppIdentity.h"
+#include "core/TokenStore.h"
+
+#include <QCoroTask>
+#include <QSettings>
+#include <QUuid>
+
+#include <exception>
+#include <optional>
+
+namespace CoreTest {
+
+// What a task threw; null when it succeeded. (A task cannot return an exception_ptr itself.)
+struct Outcome
+{
+    std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        co_return Outcome{std::current_exception()};
+    }
+    co_return Outcome{};
+}
+
+// Runs a task to its end in a nested event loop and returns what it threw.
+template <typename T>
+std::exception_ptr waitForFailure(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(outcomeOf(std::move(task))).failure;
+}
+
+template <typename T>
+struct Settled
+{
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<Settled<T>> settle(QCoro::Task<T> task)
+{
+    Settled<T> settled;
+    try {
+        settled.value = co_await task;
+    } catch (...) {
+        settled.failure = std::current_exception();
+    }
+    co_return settled;
+}
+
+// Runs a task to its end in a nested event loop and returns its result. A failure is thrown again
+// outside the loop (QCoro::waitFor would wait forever), so QtTest reports it.
+template <typename T>
+T await(QCoro::Task<T> task)
+{
+    Settled<T> settled = QCoro::waitFor(settle(std::move(task)));
+    if (settled.failure)
+        std::rethrow_exception(settled.failure);
+    return std::move(*settled.value);
+}
+
+inline void await(QCoro::Task<> task)
+{
+    if (const std::exception_ptr failure = waitForFailure(std::move(task)))
+        std::rethrow_exception(failure);
+}
+
+// Identity first, then a clean slate: the XDG folders of a test survive between runs.
+inline void startClean()
+{
+    configureApplicationIdentity();
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+    await(TokenStore::remove());
+}
+
+// The backend every request of this process goes to; must be set before the first request.
+inline void useBackend(const QString& baseUrl)
+{
+    qputenv("KOLAVIA_API_URL", baseUrl.toUtf8());
+}
+
+inline QString uniqueEmail(const char* name)
+{
+    return QString::fromLatin1(name) + QLatin1Char('.')
+           + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral("@example.test");
+}
+
+}   // namespace CoreTest

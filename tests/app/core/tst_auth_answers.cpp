@@ -1,0 +1,162 @@
+// The session store and the user record against answers the real server never gives: malformed
+// records, server errors and refusals, played by a loopback peer.
+#include "CoreTest.h"
+#include "RawHttpServer.h"
+
+#include "core/AppStrings.h"
+#include "models/ParseError.h"
+#include "models/User.h"
+#include "providers/AuthProvider.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray json(int status, const QByteArray& body)
+{
+    return RawHttpServer::answer(status, "application/json", body);
+}
+
+std::optional<QString> storedToken()
+{
+    return CoreTest::await(TokenStore::read());
+}
+
+}   // namespace
+
+class TestAuthAnswers : public QObject
+{
+    Q_OBJECT
+
+    RawHttpServer m_peer;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CoreTest::startClean();
+        QVERIFY(m_peer.listen());
+        CoreTest::useBackend(m_peer.baseUrl());
+    }
+
+    void init() { CoreTest::await(TokenStore::remove()); }
+
+    void userFromJson_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("complete") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":["art"],"avatar":"lion"})") << true;
+        QTest::newRow("no preferences, no avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b"})") << true;
+        QTest::newRow("null preferences and avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":null,"avatar":null})") << true;
+        QTest::newRow("numeric id") << QByteArray(R"({"id":1,"full_name":"A","email":"a@b"})") << false;
+        QTest::newRow("missing email") << QByteArray(R"({"id":"1","full_name":"A"})") << false;
+        QTest::newRow("null name") << QByteArray(R"({"id":"1","full_name":null,"email":"a@b"})") << false;
+        QTest::newRow("number in preferences") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":["art",3]})") << false;
+        QTest::newRow("preferences not a list") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":"art"})") << false;
+        QTest::newRow("numeric avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","avatar":2})") << false;
+    }
+
+    void userFromJson()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, valid);
+        const QJsonObject object = QJsonDocument::fromJson(record).object();
+        try {
+            const User user = User::fromJson(object);
+            QVERIFY(valid);
+            QCOMPARE(User::fromJson(user.toJson()), user);
+        } catch (const ParseError&) {
+            QVERIFY(!valid);
+        }
+    }
+
+    void userDefaults()
+    {
+        const User plain = User::fromJson(QJsonDocument::fromJson(R"({"id":"1","full_name":"A","email":"a@b"})").object());
+        QVERIFY(plain.preferences.isEmpty());
+        QVERIFY(!plain.avatar);
+    }
+
+    void tryAutoLoginWithoutTokenSendsNothing()
+    {
+        m_peer.setAnswer(json(200, R"({"id":"1","full_name":"A","email":"a@b"})"));
+        const int before = m_peer.requestCount();
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
+        QCOMPARE(m_peer.requestCount(), before);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    // Only a refusal ends the stored session; anything else keeps the token for the next start.
+    void tryAutoLoginFailures_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("tokenKept");
+        QTest::newRow("401") << json(401, R"({"detail":"Invalid or expired token"})") << false;
+        QTest::newRow("403") << json(403, R"({"detail":"Forbidden"})") << false;
+        QTest::newRow("server error") << json(503, R"({"detail":"Maintenance"})") << true;
+        QTest::newRow("html page") << RawHttpServer::answer(200, "text/html", "<html>portal</html>") << true;
+        QTest::newRow("unreadable user") << json(200, R"({"id":7})") << true;
+    }
+
+    void tryAutoLoginFailures()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, tokenKept);
+        CoreTest::await(TokenStore::write(QStringLiteral("tok")));
+        m_peer.setAnswer(answer);
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!auth.signedIn());
+        QCOMPARE(storedToken().has_value(), tokenKept);
+    }
+
+    void tryAutoLoginReadsTheWholeBody()
+    {
+        CoreTest::await(TokenStore::write(QStringLiteral("tok")));
+        m_peer.setAnswer(json(200, R"({"id":"u7","full_name":"Awa","email":"a@b","avatar":"lion"})"));
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.tryAutoLogin()));
+        QCOMPARE(auth.userId(), QStringLiteral("u7"));
+        QVERIFY(auth.preferences().isEmpty());
+        QCOMPARE(auth.avatarEmoji(), QStringLiteral("🦁"));
+    }
+
+    void loginAnswerWithoutToken()
+    {
+        m_peer.setAnswer(json(200, R"({"token_type":"bearer","user":{"id":"1","full_name":"A","email":"a@b"}})"));
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral("secret"))));
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(!auth.signedIn());
+        QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(AppStrings(QStringLiteral("en")).somethingWrong()));
+        QVERIFY(!storedToken());
+    }
+
+    void loginAnswerWithUnreadableUserKeepsTheToken()
+    {
+        m_peer.setAnswer(json(200, R"({"access_token":"fresh","user":{"id":"1"}})"));
+        AuthProvider auth;
+        QVERIFY(!CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral("secret"))));
+        QVERIFY(!auth.signedIn());
+        QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("fresh")));
+    }
+
+    void loginSendsTheTextsAsGiven()
+    {
+        m_peer.setAnswer(json(200, R"({"access_token":"t","user":{"id":"1","full_name":"A","email":"a@b"}})"));
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral(" pass word "))));
+        const QJsonObject body = QJsonDocument::fromJson(m_peer.lastRequest().mid(m_peer.lastRequest().indexOf("\r\n\r\n") + 4)).object();
+        QCOMPARE(body.value(QLatin1String("password")).toString(), QStringLiteral(" pass word "));
+        QCOMPARE(body.value(QLatin1String("email")).toString(), QStringLiteral("a@b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthAnswers)
+#include "tst_auth_answers.moc"

@@ -1,0 +1,227 @@
+// The session store against the real kolavia-server.
+#include "CoreTest.h"
+
+#include "TestServer.h"
+#include "core/ApiClient.h"
+#include "core/ApiError.h"
+#include "core/AppStrings.h"
+#include "providers/AuthProvider.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString password = QStringLiteral("secret pass");
+
+std::optional<QString> storedToken()
+{
+    return CoreTest::await(TokenStore::read());
+}
+
+// GET /me with whatever token is stored: the user's id, or the failure's text.
+QCoro::Task<QString> meOrFailure()
+{
+    try {
+        const ApiResponse me = co_await ApiClient::instance().get(QStringLiteral("/me"));
+        co_return me.body.toObject().value(QLatin1String("id")).toString();
+    } catch (...) {
+        co_return ApiClient::errorMessage(std::current_exception(), AppStrings(QStringLiteral("en")));
+    }
+}
+
+QString whoAmI()
+{
+    return CoreTest::await(meOrFailure());
+}
+
+}   // namespace
+
+class TestAuthProvider : public QObject
+{
+    Q_OBJECT
+
+    TestServer m_server;
+    QString m_email;   // an account made once for the whole run
+
+    bool signIn(AuthProvider& auth) { return CoreTest::await(auth.login(m_email, password)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CoreTest::startClean();
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        CoreTest::useBackend(m_server.baseUrl() + QStringLiteral("/"));
+        m_email = CoreTest::uniqueEmail("awa");
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Awa Mballa"), m_email, password, {})));
+    }
+
+    void init()
+    {
+        if (!m_server.isRunning())
+            QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        CoreTest::await(TokenStore::remove());
+    }
+
+    void registerSignsIn()
+    {
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        const QString email = CoreTest::uniqueEmail("binam");
+        QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Binam Eto"), email, password,
+                                                 {QStringLiteral("food"), QStringLiteral("art")})));
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(auth.signedIn());
+        QVERIFY(!auth.loading());
+        QCOMPARE(auth.fullName(), QStringLiteral("Binam Eto"));
+        QCOMPARE(auth.email(), email);
+        QCOMPARE(auth.preferences(), (QStringList{"food", "art"}));
+        QVERIFY(auth.avatar().isEmpty());
+        QVERIFY(!auth.errorMessage(AppStrings()));
+        QCOMPARE(whoAmI(), auth.userId());
+    }
+
+    void registerWithATakenEmailFails()
+    {
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.registerUser(QStringLiteral("Other"), m_email.toUpper(), password, {})));
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(!auth.signedIn());
+        QVERIFY(!auth.loading());
+        QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("fr"))), std::optional<QString>(QStringLiteral("Cet email est déjà utilisé")));
+        QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(QStringLiteral("Email already registered")));
+        QVERIFY(!storedToken());
+    }
+
+    void loginSignsIn()
+    {
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(signIn(auth));
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(auth.email(), m_email);
+        QCOMPARE(auth.fullName(), QStringLiteral("Awa Mballa"));
+        QVERIFY(auth.preferences().isEmpty());
+        QVERIFY(storedToken());
+        QCOMPARE(whoAmI(), auth.userId());
+    }
+
+    void loginRefusals_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::newRow("wrong password") << QString();
+        QTest::newRow("unknown e-mail") << CoreTest::uniqueEmail("nobody");
+    }
+
+    void loginRefusals()
+    {
+        QFETCH(QString, email);
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.login(email.isEmpty() ? m_email : email, QStringLiteral("wrong password"))));
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(!auth.signedIn());
+        QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("fr"))), std::optional<QString>(QStringLiteral("Email ou mot de passe invalide")));
+        QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(QStringLiteral("Invalid email or password")));
+    }
+
+    void loginWithoutServerCannotReachIt()
+    {
+        m_server.stop();
+        AuthProvider auth;
+        QVERIFY(!signIn(auth));
+        QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("fr"))), std::optional<QString>(AppStrings(QStringLiteral("fr")).cannotReachServer()));
+    }
+
+    void tryAutoLoginWithAConfirmedToken()
+    {
+        AuthProvider first;
+        QVERIFY(signIn(first));
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(CoreTest::await(auth.tryAutoLogin()));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(auth.user(), first.user());
+    }
+
+    void tryAutoLoginWithARejectedTokenForgetsIt()
+    {
+        CoreTest::await(TokenStore::write(QStringLiteral("not-a-token")));
+        AuthProvider auth;
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!auth.signedIn());
+        QVERIFY(!storedToken());
+    }
+
+    void tryAutoLoginWithoutServerKeepsTheToken()
+    {
+        AuthProvider first;
+        QVERIFY(signIn(first));
+        const std::optional<QString> token = storedToken();
+        m_server.stop();
+
+        AuthProvider offline;
+        QSignalSpy changes(&offline, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(offline.tryAutoLogin()));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(storedToken(), token);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        AuthProvider online;
+        QVERIFY(CoreTest::await(online.tryAutoLogin()));
+        QCOMPARE(online.email(), m_email);
+    }
+
+    void updateAvatarRotatesTheToken()
+    {
+        AuthProvider auth;
+        QVERIFY(signIn(auth));
+        const std::optional<QString> oldToken = storedToken();
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+
+        QVERIFY(CoreTest::await(auth.updateAvatar(QStringLiteral("lion"))));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(auth.avatar(), QStringLiteral("lion"));
+        QCOMPARE(auth.avatarEmoji(), QStringLiteral("🦁"));
+        const std::optional<QString> newToken = storedToken();
+        QVERIFY(newToken && newToken != oldToken);
+        QCOMPARE(whoAmI(), auth.userId());
+
+        CoreTest::await(TokenStore::write(*oldToken));
+        QCOMPARE(whoAmI(), QStringLiteral("Invalid or expired token"));
+        CoreTest::await(TokenStore::write(*newToken));
+    }
+
+    void updateAvatarFailureChangesNothing()
+    {
+        AuthProvider auth;
+        QVERIFY(signIn(auth));
+        CoreTest::await(TokenStore::write(QStringLiteral("not-a-token")));
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        QVERIFY(!CoreTest::await(auth.updateAvatar(QStringLiteral("car"))));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(auth.signedIn());
+        QCOMPARE(auth.email(), m_email);
+    }
+
+    void logoutSendsTheNextRequestWithoutToken()
+    {
+        AuthProvider auth;
+        QVERIFY(signIn(auth));
+        QSignalSpy changes(&auth, &AuthProvider::changed);
+        CoreTest::await(auth.logoutAsync());
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(!auth.signedIn());
+        QVERIFY(auth.fullName().isEmpty());
+        QVERIFY(!storedToken());
+        QCOMPARE(whoAmI(), QStringLiteral("Not authenticated"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuthProvider)
+#include "tst_auth_provider.moc"

@@ -1,0 +1,198 @@
+// The start-up sequence: its minimum duration, and the first screen it picks against the real server.
+#include "CoreTest.h"
+
+#include "TestServer.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+#include "screens/BootstrapState.h"
+#include "screens/OnboardingScreenState.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<> idle(std::chrono::milliseconds duration)
+{
+    co_await QCoro::sleepFor(duration);
+}
+
+QCoro::Task<bool> answer(bool value)
+{
+    co_return value;
+}
+
+// Starts the sequence and waits for it to leave the loading screen; returns the time it took.
+qint64 runToEnd(BootstrapState& bootstrap)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bootstrap.start();
+    while (bootstrap.screen() == QLatin1String("loading") && clock.elapsed() < 20000)
+        QTest::qWait(5);
+    return clock.elapsed();
+}
+
+}   // namespace
+
+class TestBootstrapState : public QObject
+{
+    Q_OBJECT
+
+    TestServer m_server;
+    QString m_email;
+    const QString m_password = QStringLiteral("secret pass");
+
+    void storeOnboardingSeen()
+    {
+        QVERIFY(CoreTest::await(OnboardingScreenState::markSeen()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CoreTest::startClean();
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        CoreTest::useBackend(m_server.baseUrl());
+        m_email = CoreTest::uniqueEmail("boot");
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Boot Test"), m_email, m_password, {})));
+    }
+
+    void init() { CoreTest::startClean(); }
+
+    void fastWorkStillTakesTheMinimum()
+    {
+        BootstrapState bootstrap;
+        bootstrap.setSteps({[] { return idle(0ms); }, [] { return answer(false); }, [] { return answer(true); }});
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        const qint64 elapsed = runToEnd(bootstrap);
+        QVERIFY2(elapsed >= 900, qPrintable(QString::number(elapsed)));
+        QCOMPARE(bootstrap.screen(), QStringLiteral("login"));
+    }
+
+    void slowWorkIsNotLengthenedByTheMinimum()
+    {
+        QElapsedTimer work;
+        qint64 workTook = 0;
+        BootstrapState bootstrap;
+        bootstrap.setSteps({[&] {
+                                work.start();
+                                return idle(3000ms);
+                            },
+                            [&] {
+                                workTook = work.elapsed();
+                                return answer(false);
+                            },
+                            [] { return answer(true); }});
+        const qint64 elapsed = runToEnd(bootstrap);
+        QVERIFY2(workTook > 2500, qPrintable(QString::number(workTook)));
+        // The 900 ms ran during the work: nothing like work + 900 ms.
+        QVERIFY2(elapsed >= workTook && elapsed < workTook + 500,
+                 qPrintable(QStringLiteral("%1 for %2 of work").arg(elapsed).arg(workTook)));
+    }
+
+    void startsOnlyOnce()
+    {
+        int loads = 0;
+        BootstrapState bootstrap;
+        bootstrap.setMinimumDuration(0);
+        bootstrap.setSteps({[&] { ++loads; return idle(50ms); }, [] { return answer(false); }, [] { return answer(true); }});
+        bootstrap.start();
+        runToEnd(bootstrap);
+        bootstrap.start();
+        QTest::qWait(100);
+        QCOMPARE(loads, 1);
+    }
+
+    void closedViewStopsAfterTheSettings()
+    {
+        bool sessionChecked = false;
+        auto* bootstrap = new BootstrapState;
+        bootstrap->setSteps({[] { return idle(100ms); }, [&] { sessionChecked = true; return answer(true); },
+                             [] { return answer(true); }});
+        bootstrap->start();
+        delete bootstrap;
+        QTest::qWait(1200);
+        QVERIFY(!sessionChecked);
+    }
+
+    void firstScreen_data()
+    {
+        QTest::addColumn<QString>("token");   // "valid", "rejected" or none
+        QTest::addColumn<bool>("onboardingSeen");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("flagRead");
+        QTest::newRow("no token, flag absent") << QString() << false << "onboarding" << true;
+        QTest::newRow("no token, flag set") << QString() << true << "login" << true;
+        QTest::newRow("confirmed token") << "valid" << false << "home" << false;
+        QTest::newRow("rejected token, flag absent") << "rejected" << false << "onboarding" << true;
+        QTest::newRow("rejected token, flag set") << "rejected" << true << "login" << true;
+    }
+
+    void firstScreen()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, onboardingSeen);
+        QFETCH(QString, screen);
+        QFETCH(bool, flagRead);
+        if (token == QLatin1String("valid")) {
+            AuthProvider auth;
+            QVERIFY(CoreTest::await(auth.login(m_email, m_password)));
+        } else if (token == QLatin1String("rejected")) {
+            CoreTest::await(TokenStore::write(QStringLiteral("stale")));
+        }
+        if (onboardingSeen)
+            storeOnboardingSeen();
+
+        AuthProvider auth;
+        SettingsProvider settings;
+        BootstrapState bootstrap;
+        bootstrap.setAuth(&auth);
+        bootstrap.setSettings(&settings);
+        bootstrap.setMinimumDuration(0);
+        bool read = false;
+        bootstrap.setSteps({{}, {}, [&] {
+                                read = true;
+                                return OnboardingScreenState::hasBeenSeen();
+                            }});
+        runToEnd(bootstrap);
+        QCOMPARE(bootstrap.screen(), screen);
+        QCOMPARE(read, flagRead);
+        QCOMPARE(bootstrap.loggedIn(), screen == QLatin1String("home"));
+        QCOMPARE(auth.signedIn(), bootstrap.loggedIn());
+    }
+
+    void onboardingLeadsToLogin()
+    {
+        BootstrapState bootstrap;
+        bootstrap.setMinimumDuration(0);
+        runToEnd(bootstrap);
+        QCOMPARE(bootstrap.screen(), QStringLiteral("onboarding"));
+        QVERIFY(bootstrap.showOnboarding());
+        QSignalSpy changes(&bootstrap, &BootstrapState::changed);
+        bootstrap.onboardingFinished();
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(bootstrap.onboardingDone());
+        QCOMPARE(bootstrap.screen(), QStringLiteral("login"));
+    }
+
+    void storedLanguageIsLoaded()
+    {
+        QSettings().setValue(QStringLiteral("language_code"), QStringLiteral("en"));
+        SettingsProvider settings;
+        QCOMPARE(settings.s().loadingMessage(), QStringLiteral("En route vers Yaoundé…"));
+        BootstrapState bootstrap;
+        bootstrap.setSettings(&settings);
+        bootstrap.setMinimumDuration(0);
+        runToEnd(bootstrap);
+        QCOMPARE(settings.s().loadingMessage(), QStringLiteral("On the way to Yaoundé…"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBootstrapState)
+#include "tst_bootstrap_state.moc"

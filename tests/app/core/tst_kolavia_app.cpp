@@ -1,0 +1,94 @@
+// The QML face of the client core: the App singleton, its stores and the screen state types, reached
+// the way the views reach them.
+#include "CoreTest.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KolaviaPlugin)
+
+class TestKolaviaApp : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& body)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Kolavia\nQtObject {\n" + body + "\n}", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        if (!object)
+            qWarning().noquote() << component.errorString();
+        return object;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { CoreTest::useBackend(QStringLiteral("https://api.kolavia.test/")); }
+    void init() { CoreTest::startClean(); }
+
+    void appExposesItsStores()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        const auto object = create(engine, R"(
+            property string message: App.settings.s.loadingMessage
+            property string remove: App.settings.s["delete"]
+            property bool sameStore: App.settings === App.settings && App.auth === App.auth
+            property bool signedIn: App.auth.signedIn
+            property string emoji: App.auth.avatarEmoji
+            property string version: App.version
+            property string baseUrl: App.baseUrl
+            property string webAppUrl: App.webAppUrl
+            property string community: App.communityUrl
+            function english() { App.settings.toggleLanguage() })");
+        QVERIFY(object);
+        QCOMPARE(object->property("message").toString(), QStringLiteral("En route vers Yaoundé…"));
+        QCOMPARE(object->property("remove").toString(), QStringLiteral("Supprimer"));
+        QVERIFY(object->property("sameStore").toBool());
+        QVERIFY(!object->property("signedIn").toBool());
+        QVERIFY(object->property("emoji").toString().isEmpty());
+        QCOMPARE(object->property("version").toString(), QStringLiteral("1.0.0"));
+        QCOMPARE(object->property("baseUrl").toString(), QStringLiteral("https://api.kolavia.test"));
+        QCOMPARE(object->property("webAppUrl").toString(), QStringLiteral("https://api.kolavia.test/app/"));
+        QCOMPARE(object->property("community").toString(), QStringLiteral(KOLAVIA_COMMUNITY_URL));
+        QMetaObject::invokeMethod(object.get(), "english");
+        QCOMPARE(object->property("message").toString(), QStringLiteral("On the way to Yaoundé…"));
+    }
+
+    void screenStatesAreCreatedInQml()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        const auto object = create(engine, R"(
+            property BootstrapState boot: BootstrapState { auth: App.auth; settings: App.settings; minimumDuration: 0 }
+            property LoginScreenState login: LoginScreenState { auth: App.auth; settings: App.settings; email: "abc" }
+            property RegisterScreenState register: RegisterScreenState { settings: App.settings }
+            property OnboardingScreenState onboarding: OnboardingScreenState {}
+            property string screen: boot.screen
+            property string emailError: login.emailError
+            property bool obscure: login.obscure
+            property int interestCount: register.interestKeys.length
+            property string firstIcon: onboarding.slides[0].icon
+            property int pages: onboarding.pageCount)");
+        QVERIFY(object);
+        QCOMPARE(object->property("screen").toString(), QStringLiteral("loading"));
+        QVERIFY(object->property("obscure").toBool());
+        QCOMPARE(object->property("interestCount").toInt(), 16);
+        QCOMPARE(object->property("firstIcon").toString(), QStringLiteral("explore"));
+        QCOMPARE(object->property("pages").toInt(), 3);
+
+        QObject* boot = object->property("boot").value<QObject*>();
+        QMetaObject::invokeMethod(boot, "start");
+        QTRY_COMPARE(object->property("screen").toString(), QStringLiteral("onboarding"));
+        QMetaObject::invokeMethod(boot, "onboardingFinished");
+        QCOMPARE(object->property("screen").toString(), QStringLiteral("login"));
+
+        QObject* login = object->property("login").value<QObject*>();
+        QMetaObject::invokeMethod(login, "submit");
+        QCOMPARE(object->property("emailError").toString(), QStringLiteral("Entrez un email valide"));
+    }
+};
+
+QTEST_MAIN(TestKolaviaApp)
+#include "tst_kolavia_app.moc"
