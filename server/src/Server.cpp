@@ -2,9 +2,13 @@
 
 #include "api/ApiContext.h"
 #include "api/auth.h"
+#include "api/destinations.h"
+#include "api/favorites.h"
 #include "api/health.h"
+#include "api/media.h"
 #include "db/Database.h"
 #include "db/Migrations.h"
+#include "db/SeedCatalogue.h"
 #include "http/Listener.h"
 #include "http/RequestTracker.h"
 #include "http/Router.h"
@@ -75,10 +79,16 @@ public:
         m_database = db::Database::open(m_settings.database, static_cast<std::size_t>(m_threads) + 1,
                                         static_cast<int>(m_settings.databaseBusyTimeoutMs));
         db::migrate(*m_database);
+        SeedCatalogue::loadIfEmpty(*m_database, m_settings.seedFile);
 
         m_context.emplace(ApiContext{*m_database, m_settings, m_hasher, m_blockingPool.get_executor()});
+        m_context->media.addMissing(std::filesystem::path(m_settings.seedFile).parent_path() / "media" / "seed",
+                                    "seed");
         addHealthRoutes(m_router, *m_context);
         addAuthRoutes(m_router, *m_context);
+        addDestinationRoutes(m_router, *m_context);
+        addFavoriteRoutes(m_router, *m_context);
+        addMediaRoutes(m_router, *m_context);
         // Makes the dummy hash that failed sign-ins with unknown addresses are checked against.
         asio::post(m_blockingPool, [this] { m_hasher.verifyAgainstDummy({}); });
 

@@ -17,7 +17,8 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Creates the data folder, opens and migrates the database, binds and starts serving.
+    // Creates the data folder, opens and migrates the database, loads the seed catalogue into an
+    // empty one, adds the seed pictures the media folder lacks, binds and starts serving.
     // Throws on any failure (the address is taken, the database cannot be opened...).
     void start();
 

@@ -24,6 +24,7 @@ TEST(CommandLineTest, DefaultsFollowTheXdgDataFolder)
     EXPECT_EQ(home.listenPort, 8000);
     EXPECT_EQ(home.dataDir, "/home/ada/.local/share/kolavia-server");
     EXPECT_EQ(home.database, "sqlite:/home/ada/.local/share/kolavia-server/kolavia.db");
+    EXPECT_EQ(home.seedFile, KOLAVIA_DEFAULT_SEED_FILE);
 
     const Settings xdg = parse({}, {{"XDG_DATA_HOME", "/data"}}).settings;
     EXPECT_EQ(xdg.dataDir, "/data/kolavia-server");
@@ -36,7 +37,8 @@ TEST(CommandLineTest, FlagsWinOverTheEnvironment)
 {
     const std::map<std::string, std::string> environment{
         {"KOLAVIA_LISTEN", "0.0.0.0:9000"}, {"KOLAVIA_DB", "postgresql://k@db/kolavia"},
-        {"KOLAVIA_DATA_DIR", "/env/data"}, {"KOLAVIA_PUBLIC_URL", "https://env.example"}};
+        {"KOLAVIA_DATA_DIR", "/env/data"}, {"KOLAVIA_PUBLIC_URL", "https://env.example"},
+        {"KOLAVIA_SEED", "/env/seed.json"}};
 
     const Settings fromEnvironment = parse({}, environment).settings;
     EXPECT_EQ(fromEnvironment.listenHost, "0.0.0.0");
@@ -44,9 +46,11 @@ TEST(CommandLineTest, FlagsWinOverTheEnvironment)
     EXPECT_EQ(fromEnvironment.database, "postgresql://k@db/kolavia");
     EXPECT_EQ(fromEnvironment.dataDir, "/env/data");
     EXPECT_EQ(fromEnvironment.publicUrl, "https://env.example");
+    EXPECT_EQ(fromEnvironment.seedFile, "/env/seed.json");
 
     const Settings fromFlags = parse({"--listen", "[::1]:0", "--db=sqlite:/tmp/k.db", "--data-dir", "/flag/data",
-                                      "--public-url", "https://api.kolavia.cm/", "--threads", "3"},
+                                      "--public-url", "https://api.kolavia.cm/", "--threads", "3",
+                                      "--seed", "/flag/seed.json"},
                                      environment).settings;
     EXPECT_EQ(fromFlags.listenHost, "::1");
     EXPECT_EQ(fromFlags.listenPort, 0);
@@ -54,6 +58,7 @@ TEST(CommandLineTest, FlagsWinOverTheEnvironment)
     EXPECT_EQ(fromFlags.dataDir, "/flag/data");
     EXPECT_EQ(fromFlags.publicUrl, "https://api.kolavia.cm");
     EXPECT_EQ(fromFlags.threads, 3);
+    EXPECT_EQ(fromFlags.seedFile, "/flag/seed.json");
 }
 
 TEST(CommandLineTest, HelpAndVersionAreActions)
@@ -82,6 +87,7 @@ TEST(CommandLineTest, BadValuesNameTheirSource)
         {{"--threads", "0"}, {}, "--threads"},
         {{"--threads", "two"}, {}, "--threads"},
         {{"--public-url", "ftp://x"}, {}, "--public-url"},
+        {{"--seed", ""}, {}, "--seed"},
         {{}, {{"KOLAVIA_LISTEN", "nowhere"}}, "KOLAVIA_LISTEN"},
         {{"positional"}, {}, "positional"},
     };

@@ -54,7 +54,7 @@ TEST_F(ProcessTest, VersionAndHelp)
     ServerProcess help({"--help"});
     EXPECT_EQ(help.waitForExit(), 0);
     const std::string text = help.remainingOutput();
-    for (const char* flag : {"--listen", "--db", "--data-dir", "--public-url", "--threads", "KOLAVIA_DB"})
+    for (const char* flag : {"--listen", "--db", "--data-dir", "--public-url", "--seed", "--threads", "KOLAVIA_DB", "KOLAVIA_SEED"})
         EXPECT_THAT(text, HasSubstr(flag));
 }
 

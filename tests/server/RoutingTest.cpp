@@ -65,6 +65,21 @@ TEST(RouterTest, MismatchesAreNotFoundOrNotAllowed)
     }
 }
 
+TEST(RouterTest, ARestParameterTakesTheRemainingSegmentsDecodedOneByOne)
+{
+    Router router;
+    router.add(verb::get, "/media/{path...}", nothing);
+
+    EXPECT_EQ(router.match(verb::get, "/media/seed/museum.svg").params.at("path"), "seed/museum.svg");
+    EXPECT_EQ(router.match(verb::get, "/media/a%20b").params.at("path"), "a b");
+    EXPECT_EQ(router.match(verb::get, "/media/..%2Fx/y").params.at("path"), "../x/y");
+    EXPECT_EQ(statusOf(router, verb::get, "/media"), status::not_found);
+    EXPECT_EQ(statusOf(router, verb::get, "/media/"), status::not_found);
+    EXPECT_EQ(statusOf(router, verb::get, "/media/a//b"), status::not_found);
+    EXPECT_EQ(statusOf(router, verb::get, "/media/a/%zz"), status::bad_request);
+    EXPECT_THROW(router.add(verb::get, "/x/{rest...}/y", nothing), std::invalid_argument);
+}
+
 TEST(TargetTest, QueryParametersAreDecodedAndTheFirstWins)
 {
     const Target target = Target::parse("/me/avatar?avatar=li%6Fn&x=a+b&avatar=car&flag&=empty");

@@ -2,8 +2,10 @@
 
 #include "api/Authenticator.h"
 #include "core/AccountValidator.h"
+#include "core/CatalogueValidator.h"
 #include "core/PasswordHasher.h"
 #include "core/Settings.h"
+#include "http/MediaFolder.h"
 
 #include <boost/asio/any_io_executor.hpp>
 
@@ -11,7 +13,8 @@ namespace db {
 class Database;
 }
 
-// What endpoint handlers share: storage, settings, the password hasher and the pool for slow work.
+// What endpoint handlers share: storage, settings, the password hasher, the pool for slow work and
+// the served media folder.
 struct ApiContext
 {
     db::Database& database;
@@ -19,5 +22,7 @@ struct ApiContext
     const PasswordHasher& hasher;
     boost::asio::any_io_executor blockingPool;
     AccountValidator validator{settings.password, settings.account};
+    CatalogueValidator catalogueValidator{settings.catalogue};
+    MediaFolder media{std::filesystem::path(settings.dataDir) / "media"};
     Authenticator authenticator{database};
 };

@@ -18,6 +18,7 @@ const Option options[] = {
     {"--db", "KOLAVIA_DB"},
     {"--data-dir", "KOLAVIA_DATA_DIR"},
     {"--public-url", "KOLAVIA_PUBLIC_URL"},
+    {"--seed", "KOLAVIA_SEED"},
     {"--threads", nullptr},
 };
 
@@ -57,11 +58,14 @@ std::string CommandLine::usage()
            "  --data-dir DIR       folder for the database and uploads\n"
            "                       (default $XDG_DATA_HOME/kolavia-server, or ~/.local/share/kolavia-server)\n"
            "  --public-url URL     address clients reach this server at (default http://HOST:PORT)\n"
+           "  --seed FILE          catalogue loaded into an empty database; its pictures are read from\n"
+           "                       media/seed/ beside it (default " KOLAVIA_DEFAULT_SEED_FILE ")\n"
            "  --threads N          worker threads (default: one per core)\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
-           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL (flags win).\n";
+           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL, KOLAVIA_SEED\n"
+           "(flags win).\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& arguments, const Environment& environment)
@@ -144,6 +148,10 @@ void CommandLine::apply(const std::string& name, const std::string& value, const
         settings.publicUrl = value;
         while (settings.publicUrl.size() > 1 && settings.publicUrl.back() == '/')
             settings.publicUrl.pop_back();
+    } else if (name == "--seed") {
+        if (value.empty())
+            throw invalid("a file");
+        settings.seedFile = value;
     } else if (name == "--threads") {
         const auto threads = parseInt(value);
         if (!threads || *threads < 1 || *threads > constants::maxThreads)

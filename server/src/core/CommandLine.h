@@ -8,9 +8,9 @@
 #include <vector>
 
 // kolavia-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...] [--data-dir DIR]
-//                [--public-url URL] [--threads N] [--help] [--version]
-// Each value may also come from KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL;
-// a flag wins over its variable.
+//                [--public-url URL] [--seed FILE] [--threads N] [--help] [--version]
+// Each value may also come from KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL,
+// KOLAVIA_SEED; a flag wins over its variable.
 class CommandLine
 {
 public:

@@ -3,7 +3,8 @@
 #include <array>
 #include <string_view>
 
-// The closed vocabularies the client offers: avatar pictures and interests chosen at registration.
+// The closed vocabularies the client offers: avatar pictures, interests chosen at registration and
+// place categories (in the order the client shows them).
 namespace keys {
 
 inline constexpr std::array<std::string_view, 6> avatars{
@@ -12,5 +13,9 @@ inline constexpr std::array<std::string_view, 6> avatars{
 inline constexpr std::array<std::string_view, 16> interests{
     "food", "culture", "nature", "history", "art", "shopping", "nightlife", "family",
     "relax", "romance", "photo", "sport", "wildlife", "hiking", "luxury", "events"};
+
+inline constexpr std::array<std::string_view, 18> categories{
+    "attraction", "museum", "nature", "market", "restaurant", "cafe", "hotel", "entertainment", "education",
+    "sports", "supermarket", "administrative", "health", "transport", "travel_agency", "bar", "snack", "gaming"};
 
 } // namespace keys

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Every tunable of the server with its default, in one place. The command line fills the first block;
@@ -36,6 +37,21 @@ struct AccountLimits
     std::size_t maxFullNameCodePoints = 100;
 };
 
+struct CatalogueLimits
+{
+    std::size_t maxQueryCodePoints = 200;
+    std::size_t maxResults = 500;            // a search answers at most this many places
+    double maxDistanceKm = 20000;            // half the Earth's circumference: every place
+    std::int64_t defaultRecommendations = 10;
+    std::int64_t maxRecommendations = 50;
+    std::size_t recommendationCandidates = 2000;   // places matching the interests that get scored
+};
+
+struct MediaPolicy
+{
+    std::chrono::seconds cacheMaxAge = std::chrono::hours(24);
+};
+
 // Fixed values that are no settings but still belong in this one table.
 namespace constants {
 
@@ -46,6 +62,17 @@ inline constexpr int maxThreads = 256;
 inline constexpr std::size_t firstReadBytes = 4096;       // read while waiting for a request to start
 inline constexpr std::chrono::milliseconds acceptRetryDelay{100};   // after a failed accept (out of descriptors)
 inline constexpr std::chrono::milliseconds drainPollInterval{20};
+inline constexpr double earthRadiusKm = 6371.0;
+inline constexpr std::size_t photoIdBytes = 16;
+inline constexpr std::size_t maxDestinationIdBytes = 200;   // longer ids name no place
+
+// Recommendation score: each interest a place matches adds its weights, popularity (0 to 100)
+// adds up to popularityWeight.
+inline constexpr double interestCategoryWeight = 3.0;
+inline constexpr double interestTagWeight = 2.0;
+inline constexpr double popularityWeight = 2.0;
+inline constexpr std::int64_t popularityScale = 100;
+inline constexpr std::int64_t wellLovedPopularity = 75;   // from here a place is "très apprécié"
 
 } // namespace constants
 
@@ -57,11 +84,15 @@ struct Settings
     std::string dataDir;       // empty means the XDG default
     std::string publicUrl;     // empty means http://HOST:PORT of the bound socket
     int threads = 0;           // 0 means one per core
+    // The catalogue loaded into an empty database; its pictures are in media/ next to it.
+    std::string seedFile = KOLAVIA_DEFAULT_SEED_FILE;
 
     HttpLimits http;
     AuthPolicy auth;
     PasswordPolicy password;
     AccountLimits account;
+    CatalogueLimits catalogue;
+    MediaPolicy media;
 
     std::size_t databaseBusyTimeoutMs = 5000;
 };

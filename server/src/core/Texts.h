@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ inline constexpr std::string_view headerTooLarge = "Request header too large";
 inline constexpr std::string_view noWebSocketHere = "No WebSocket endpoint at this path";
 inline constexpr std::string_view internalError = "Internal server error";
 inline constexpr std::string_view databaseUnavailable = "Database unavailable";
+inline constexpr std::string_view destinationNotFound = "Destination not found";
+inline constexpr std::string_view mediaNotFound = "Media file not found";
 
 inline constexpr std::string_view healthOk = "ok";
 inline constexpr std::string_view tokenType = "bearer";
@@ -39,6 +42,30 @@ inline constexpr std::string_view onlyInterests = "may only contain these intere
 inline constexpr std::string_view avatarRequired = "Query parameter 'avatar' is required";
 inline constexpr std::string_view avatarOneOf = "Query parameter 'avatar' must be one of: ";
 
+// Query parameters: "Query parameter 'min_price' must be a non-negative integer".
+inline constexpr std::string_view mustBeText = "must be valid UTF-8 text";
+inline constexpr std::string_view mustBeNonNegativeInteger = "must be a non-negative integer";
+inline constexpr std::string_view mustBeLatitude = "must be a number from -90 to 90";
+inline constexpr std::string_view mustBeLongitude = "must be a number from -180 to 180";
+inline constexpr std::string_view minPriceAboveMax = "Query parameter 'min_price' must not be greater than 'max_price'";
+inline constexpr std::string_view coordinatesTogether = "Query parameters 'user_lat' and 'user_lng' go together";
+inline constexpr std::string_view distanceNeedsPosition =
+    "Query parameter 'max_distance_km' needs both 'user_lat' and 'user_lng'";
+
+// Why a place is recommended, shown under its card as they are (French in both languages).
+inline constexpr std::string_view reasonWellLoved = "Très apprécié des Yaoundéens";
+inline constexpr std::string_view reasonDiscover = "À découvrir à Yaoundé";
+
+inline std::string reasonInterest(std::string_view interest)
+{
+    return "Correspond à votre intérêt : " + std::string(interest);
+}
+
+inline std::string queryParamError(std::string_view name, std::string_view problem)
+{
+    return "Query parameter '" + std::string(name) + "' " + std::string(problem);
+}
+
 inline std::string fieldError(std::string_view field, std::string_view problem)
 {
     return "Field '" + std::string(field) + "' " + std::string(problem);
@@ -47,6 +74,16 @@ inline std::string fieldError(std::string_view field, std::string_view problem)
 inline std::string atMost(std::size_t count, std::string_view unit)
 {
     return "must be at most " + std::to_string(count) + " " + std::string(unit);
+}
+
+inline std::string integerFromTo(std::int64_t low, std::int64_t high)
+{
+    return "must be an integer from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+inline std::string positiveUpTo(double high)
+{
+    return "must be a number greater than 0 and at most " + std::to_string(static_cast<std::int64_t>(high));
 }
 
 inline std::string atLeast(std::size_t count, std::string_view unit)

@@ -6,11 +6,16 @@
 
 namespace db {
 
+enum class Dialect { Sqlite, Postgres };
+
 // One open connection of either driver. Used by one thread at a time (the Database pool hands it out).
 class Connection
 {
 public:
     virtual ~Connection() = default;
+
+    // For the few statements the two databases write differently (their text indexes).
+    virtual Dialect dialect() const = 0;
 
     virtual Rows query(std::string_view sql, const Params& params = {}) = 0;
     virtual std::int64_t exec(std::string_view sql, const Params& params = {}) = 0;   // rows changed
@@ -20,7 +25,7 @@ public:
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
 
-    // Inside a transaction: keeps other processes from migrating the same database at the same time.
+    // Inside a transaction: keeps other processes from migrating or seeding the same database meanwhile.
     virtual void lockForMigrations() = 0;
 };
 

@@ -16,6 +16,8 @@ struct Migration
     std::int64_t version;
     std::string_view name;
     std::string_view sql;   // written in the SQL that SQLite and PostgreSQL share
+    std::string_view sqliteSql = {};     // then what only one of them has (text indexes)
+    std::string_view postgresSql = {};
 };
 
 // Append only: a released step is never edited, a change is a new step.
@@ -45,6 +47,78 @@ constexpr Migration migrations[] = {
         );
         CREATE INDEX login_failures_address_idx ON login_failures(address, failed_at);
     )sql"},
+    // Places, their uploaded photos and the users' favourites. tags holds the JSON array as shown;
+    // destination_tags the folded tags for look-ups; destination_search the folded texts, indexed.
+    {2, "catalogue", R"sql(
+        CREATE TABLE destinations (
+            id TEXT PRIMARY KEY,
+            name TEXT NOT NULL,
+            quartier TEXT NOT NULL DEFAULT '',
+            category TEXT NOT NULL,
+            description TEXT NOT NULL DEFAULT '',
+            tags TEXT NOT NULL DEFAULT '[]',
+            image TEXT NOT NULL DEFAULT '',
+            avg_price_fcfa BIGINT NOT NULL DEFAULT 0,
+            best_time TEXT NOT NULL DEFAULT '',
+            popularity BIGINT NOT NULL DEFAULT 0,
+            lat DOUBLE PRECISION NOT NULL,
+            lng DOUBLE PRECISION NOT NULL,
+            founded_year BIGINT,
+            history TEXT,
+            maps_url TEXT,
+            created_by TEXT REFERENCES users(id) ON DELETE SET NULL,
+            created_at BIGINT NOT NULL
+        );
+        CREATE INDEX destinations_popularity_idx ON destinations(popularity DESC, name, id);
+        CREATE INDEX destinations_category_idx ON destinations(category, popularity DESC);
+        CREATE INDEX destinations_price_idx ON destinations(avg_price_fcfa);
+        CREATE INDEX destinations_position_idx ON destinations(lat, lng);
+        CREATE TABLE destination_tags (
+            destination_id TEXT NOT NULL REFERENCES destinations(id) ON DELETE CASCADE,
+            tag_key TEXT NOT NULL,
+            PRIMARY KEY (destination_id, tag_key)
+        );
+        CREATE INDEX destination_tags_tag_idx ON destination_tags(tag_key);
+        CREATE TABLE destination_photos (
+            id TEXT PRIMARY KEY,
+            destination_id TEXT NOT NULL REFERENCES destinations(id) ON DELETE CASCADE,
+            path TEXT NOT NULL,
+            uploaded_by TEXT REFERENCES users(id) ON DELETE SET NULL,
+            created_at BIGINT NOT NULL
+        );
+        CREATE INDEX destination_photos_destination_idx ON destination_photos(destination_id, created_at);
+        CREATE TABLE favorites (
+            user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+            destination_id TEXT NOT NULL REFERENCES destinations(id) ON DELETE CASCADE,
+            created_at BIGINT NOT NULL,
+            position BIGINT NOT NULL,
+            PRIMARY KEY (user_id, destination_id)
+        );
+        CREATE INDEX favorites_order_idx ON favorites(user_id, position);
+    )sql",
+     R"sql(
+        CREATE VIRTUAL TABLE destination_search USING fts5(
+            destination_id UNINDEXED, name, quartier, tags, description,
+            tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3');
+        CREATE TRIGGER destination_search_cleanup AFTER DELETE ON destinations BEGIN
+            DELETE FROM destination_search WHERE destination_id = old.id;
+        END;
+    )sql",
+     R"sql(
+        CREATE TABLE destination_search (
+            destination_id TEXT PRIMARY KEY REFERENCES destinations(id) ON DELETE CASCADE,
+            name TEXT NOT NULL,
+            quartier TEXT NOT NULL,
+            tags TEXT NOT NULL,
+            description TEXT NOT NULL,
+            document tsvector GENERATED ALWAYS AS (
+                setweight(to_tsvector('simple', name), 'A')
+                || setweight(to_tsvector('simple', tags), 'B')
+                || setweight(to_tsvector('simple', quartier), 'B')
+                || setweight(to_tsvector('simple', description), 'D')) STORED
+        );
+        CREATE INDEX destination_search_document_idx ON destination_search USING GIN (document);
+    )sql"},
 };
 
 } // namespace
@@ -66,6 +140,10 @@ void migrate(Database& database)
             if (migration.version <= current)
                 continue;
             connection.execScript(migration.sql);
+            const std::string_view own =
+                connection.dialect() == Dialect::Sqlite ? migration.sqliteSql : migration.postgresSql;
+            if (!own.empty())
+                connection.execScript(own);
             connection.exec("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                             {migration.version, std::string(migration.name), unixNow()});
         }

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <memory>
 
 namespace db {
@@ -41,6 +42,14 @@ std::string errorOf(pg_conn* conn, const PGresult* result)
         return errorOf(conn);
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     return "PostgreSQL: " + trimmed(primary) + (state ? " (" + std::string(state) + ")" : "");
+}
+
+// Round-trips exactly: PostgreSQL reads it back as the same double.
+std::string shortestText(double value)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc{} ? end : buffer);
 }
 
 } // namespace
@@ -149,6 +158,8 @@ std::int64_t PostgresConnection::run(std::string_view sql, const Params& params,
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (const auto* number = std::get_if<std::int64_t>(&params[i]))
             texts[i] = std::to_string(*number);
+        else if (const auto* real = std::get_if<double>(&params[i]))
+            texts[i] = shortestText(*real);
         else if (const auto* text = std::get_if<std::string>(&params[i]))
             texts[i] = *text;
         else

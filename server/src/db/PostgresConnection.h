@@ -16,6 +16,7 @@ public:
     explicit PostgresConnection(const std::string& url);
     ~PostgresConnection() override;
 
+    Dialect dialect() const override { return Dialect::Postgres; }
     Rows query(std::string_view sql, const Params& params) override;
     std::int64_t exec(std::string_view sql, const Params& params) override;
     void execScript(std::string_view sql) override;

@@ -12,7 +12,7 @@
 namespace db {
 
 // A positional parameter; SQL is written with "?" placeholders in both dialects.
-using Param = std::variant<std::nullptr_t, std::int64_t, std::string>;
+using Param = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using Params = std::vector<Param>;
 
 // One result row. Both drivers deliver cells as text (or null); the typed getters convert.
@@ -42,6 +42,21 @@ public:
         if (ec != std::errc{} || end != value.data() + value.size())
             throw DatabaseError("column " + std::to_string(column) + " is not an integer");
         return number;
+    }
+
+    double real(std::size_t column) const
+    {
+        const std::string& value = text(column);
+        double number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec != std::errc{} || end != value.data() + value.size())
+            throw DatabaseError("column " + std::to_string(column) + " is not a number");
+        return number;
+    }
+
+    std::optional<std::int64_t> optionalInteger(std::size_t column) const
+    {
+        return isNull(column) ? std::nullopt : std::optional<std::int64_t>(integer(column));
     }
 
 private:

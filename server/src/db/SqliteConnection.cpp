@@ -96,6 +96,8 @@ Rows SqliteConnection::run(std::string_view sql, const Params& params)
         int rc = SQLITE_OK;
         if (const auto* number = std::get_if<std::int64_t>(&params[i]))
             rc = sqlite3_bind_int64(raw, index, *number);
+        else if (const auto* real = std::get_if<double>(&params[i]))
+            rc = sqlite3_bind_double(raw, index, *real);
         else if (const auto* text = std::get_if<std::string>(&params[i]))
             rc = sqlite3_bind_text(raw, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
         else

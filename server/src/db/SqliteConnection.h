@@ -16,6 +16,7 @@ public:
     SqliteConnection(const std::string& path, int busyTimeoutMs);
     ~SqliteConnection() override;
 
+    Dialect dialect() const override { return Dialect::Sqlite; }
     Rows query(std::string_view sql, const Params& params) override;
     std::int64_t exec(std::string_view sql, const Params& params) override;
     void execScript(std::string_view sql) override;

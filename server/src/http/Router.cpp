@@ -3,6 +3,7 @@
 #include "core/Texts.h"
 #include "http/HttpError.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +29,24 @@ bool isParameter(std::string_view segment)
     return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
+bool isRest(std::string_view segment)
+{
+    return isParameter(segment) && segment.ends_with("...}");
+}
+
+std::string parameterName(std::string_view segment)
+{
+    return std::string(segment.substr(1, segment.size() - (isRest(segment) ? 5 : 2)));
+}
+
+std::string decoded(std::string_view segment)
+{
+    auto value = percentDecode(segment, false);
+    if (!value)
+        throw HttpError::badRequest(texts::badTarget);
+    return std::move(*value);
+}
+
 } // namespace
 
 void Router::add(boost::beast::http::verb method, std::string_view pattern, Handler handler)
@@ -37,15 +56,20 @@ void Router::add(boost::beast::http::verb method, std::string_view pattern, Hand
         route.segments.emplace_back(segment);
     if (route.segments.empty())
         throw std::invalid_argument("route pattern must start with /");
+    for (std::size_t i = 0; i + 1 < route.segments.size(); ++i) {
+        if (isRest(route.segments[i]))
+            throw std::invalid_argument("only the last segment of a route pattern may take the rest of the path");
+    }
     m_routes.push_back(std::move(route));
 }
 
 bool Router::fits(const Route& route, const std::vector<std::string_view>& segments)
 {
-    if (route.segments.size() != segments.size())
+    const bool takesRest = isRest(route.segments.back());
+    if (takesRest ? segments.size() < route.segments.size() : segments.size() != route.segments.size())
         return false;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        const std::string& expected = route.segments[i];
+        const std::string& expected = route.segments[std::min(i, route.segments.size() - 1)];
         if (isParameter(expected) ? segments[i].empty() : expected != segments[i])
             return false;
     }
@@ -66,14 +90,16 @@ Router::Match Router::match(boost::beast::http::verb method, std::string_view pa
             continue;
         }
         Match match{&route.handler, {}};
-        for (std::size_t i = 0; i < segments.size(); ++i) {
+        for (std::size_t i = 0; i < route.segments.size(); ++i) {
             const std::string& name = route.segments[i];
             if (!isParameter(name))
                 continue;
-            auto value = percentDecode(segments[i], false);
-            if (!value)
-                throw HttpError::badRequest(texts::badTarget);
-            match.params.emplace(name.substr(1, name.size() - 2), std::move(*value));
+            std::string value = decoded(segments[i]);
+            if (isRest(name)) {
+                for (std::size_t rest = i + 1; rest < segments.size(); ++rest)
+                    value += "/" + decoded(segments[rest]);
+            }
+            match.params.emplace(parameterName(name), std::move(value));
         }
         return match;
     }

@@ -11,7 +11,8 @@
 #include <vector>
 
 // Maps a method and a path to a coroutine handler. Patterns are literal segments and {name}
-// segments, each matching one non-empty segment: "/destinations/{id}".
+// segments, each matching one non-empty segment: "/destinations/{id}". A last segment {name...}
+// takes one or more non-empty segments, decoded one by one and joined with "/": "/media/{path...}".
 class Router
 {
 public:

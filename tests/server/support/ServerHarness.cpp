@@ -98,17 +98,24 @@ HttpAnswer ServerHarness::callRaw(std::string_view method, std::string_view targ
 }
 
 boost::json::object ServerHarness::registerUser(const std::string& email, const std::string& password,
-                                                const std::string& fullName)
+                                                const std::string& fullName, const boost::json::array& preferences)
 {
     const HttpAnswer answer = call("POST", "/register",
                                    boost::json::object{{"full_name", fullName},
                                                        {"email", email},
                                                        {"password", password},
-                                                       {"preferences", boost::json::array{}}});
+                                                       {"preferences", preferences}});
     EXPECT_EQ(answer.status, 201) << answer.body;
     if (answer.status != 201)
         return {};
     return answer.json().as_object();
+}
+
+std::string ServerHarness::tokenOfNewUser(const std::string& email, const boost::json::array& preferences)
+{
+    const boost::json::object answer = registerUser(email, "secret1", "Ada Lovelace", preferences);
+    const auto* token = answer.if_contains("access_token");
+    return token && token->is_string() ? std::string(token->as_string()) : std::string();
 }
 
 std::unique_ptr<db::Database> ServerHarness::openDatabase() const

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
 
 #include <filesystem>
@@ -44,7 +45,10 @@ public:
 
     // Registers an account and returns the answer's object, failing the test unless it is a 201.
     boost::json::object registerUser(const std::string& email, const std::string& password = "secret1",
-                                     const std::string& fullName = "Ada Lovelace");
+                                     const std::string& fullName = "Ada Lovelace",
+                                     const boost::json::array& preferences = {});
+    // The bearer token of a new account with these interests.
+    std::string tokenOfNewUser(const std::string& email, const boost::json::array& preferences = {});
 
     // A direct connection to the server's database, to look at or age what it stored.
     std::unique_ptr<db::Database> openDatabase() const;

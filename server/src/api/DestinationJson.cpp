@@ -1,0 +1,43 @@
+#include "api/DestinationJson.h"
+
+#include <boost/json/value_from.hpp>
+
+namespace {
+
+template <class T>
+boost::json::value orNull(const std::optional<T>& value)
+{
+    return value ? boost::json::value(*value) : boost::json::value(nullptr);
+}
+
+} // namespace
+
+boost::json::object destinationJson(const DestinationRecord& place)
+{
+    return {
+        {"id", place.id},
+        {"name", place.name},
+        {"quartier", place.quartier},
+        {"category", place.category},
+        {"description", place.description},
+        {"tags", boost::json::value_from(place.tags)},
+        {"image", place.image},
+        {"images", boost::json::value_from(place.images)},
+        {"avg_price_fcfa", place.avgPriceFcfa},
+        {"best_time", place.bestTime},
+        {"popularity", place.popularity},
+        {"lat", place.lat},
+        {"lng", place.lng},
+        {"founded_year", orNull(place.foundedYear)},
+        {"history", orNull(place.history)},
+        {"maps_url", orNull(place.mapsUrl)},
+    };
+}
+
+boost::json::object recommendationJson(const RecommendationScorer::Scored& scored)
+{
+    boost::json::object json = destinationJson(scored.place);
+    json["score"] = scored.score;
+    json["reasons"] = boost::json::value_from(scored.reasons);
+    return json;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/RecommendationScorer.h"
+#include "db/DestinationRecord.h"
+
+#include <boost/json/object.hpp>
+
+#include <vector>
+
+// DESTINATION on the wire: id, name, quartier, category, description, tags, image, images,
+// avg_price_fcfa, best_time, popularity, lat, lng, founded_year, history, maps_url (null when none).
+boost::json::object destinationJson(const DestinationRecord& place);
+
+// A recommendation: the destination with its `score` and `reasons`.
+boost::json::object recommendationJson(const RecommendationScorer::Scored& scored);
+
+// {"results": [...]}
+template <class Item, class ToJson>
+boost::json::object resultsJson(const std::vector<Item>& items, ToJson toJson)
+{
+    boost::json::array results;
+    results.reserve(items.size());
+    for (const Item& item : items)
+        results.emplace_back(toJson(item));
+    return {{"results", std::move(results)}};
+}

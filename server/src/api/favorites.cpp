@@ -1,0 +1,70 @@
+#include "api/favorites.h"
+
+#include "api/ApiContext.h"
+#include "core/CatalogueValidator.h"
+#include "core/Clock.h"
+#include "core/Texts.h"
+#include "db/Database.h"
+#include "db/DestinationStore.h"
+#include "db/FavoriteStore.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+
+#include <boost/json/value_from.hpp>
+
+namespace asio = boost::asio;
+using boost::beast::http::status;
+using boost::beast::http::verb;
+
+namespace {
+
+void requireDestination(db::Connection& connection, const std::string& id)
+{
+    if (!CatalogueValidator::isPossibleId(id) || !DestinationStore(connection).exists(id))
+        throw HttpError(status::not_found, texts::destinationNotFound);
+}
+
+Response favoriteAnswer(const std::string& id, bool favorite)
+{
+    return Response::json(status::ok, boost::json::object{{"destination_id", id}, {"favorite", favorite}});
+}
+
+asio::awaitable<Response> list(ApiContext& context, Request& request)
+{
+    const Authenticator::Session session = context.authenticator.require(request);
+    const auto ids = context.database.withConnection(
+        [&](db::Connection& connection) { return FavoriteStore(connection).destinationIds(session.userId); });
+    co_return Response::json(status::ok, boost::json::object{{"destination_ids", boost::json::value_from(ids)}});
+}
+
+// Adding a favourite that is one already changes nothing, and so does removing one that is not.
+asio::awaitable<Response> add(ApiContext& context, Request& request)
+{
+    const Authenticator::Session session = context.authenticator.require(request);
+    const std::string& id = request.param("id");
+    context.database.transaction([&](db::Connection& connection) {
+        requireDestination(connection, id);
+        FavoriteStore(connection).add(session.userId, id, unixNow());
+    });
+    co_return favoriteAnswer(id, true);
+}
+
+asio::awaitable<Response> remove(ApiContext& context, Request& request)
+{
+    const Authenticator::Session session = context.authenticator.require(request);
+    const std::string& id = request.param("id");
+    context.database.transaction([&](db::Connection& connection) {
+        requireDestination(connection, id);
+        FavoriteStore(connection).remove(session.userId, id);
+    });
+    co_return favoriteAnswer(id, false);
+}
+
+} // namespace
+
+void addFavoriteRoutes(Router& router, ApiContext& context)
+{
+    router.add(verb::get, "/favorites", [&context](Request& request) { return list(context, request); });
+    router.add(verb::post, "/favorites/{id}", [&context](Request& request) { return add(context, request); });
+    router.add(verb::delete_, "/favorites/{id}", [&context](Request& request) { return remove(context, request); });
+}

@@ -1,0 +1,280 @@
+#include "db/DestinationStore.h"
+
+#include "core/SearchText.h"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/value_from.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr std::string_view columns =
+    "d.id, d.name, d.quartier, d.category, d.description, d.tags, d.image, d.avg_price_fcfa, d.best_time,"
+    " d.popularity, d.lat, d.lng, d.founded_year, d.history, d.maps_url, d.created_by";
+
+// Keeps IN lists well below either database's limit on parameters.
+constexpr std::size_t idsPerPhotoQuery = 500;
+
+std::vector<std::string> tagsFrom(const std::string& text)
+{
+    boost::system::error_code ec;
+    const auto value = boost::json::parse(text, ec);
+    if (ec || !value.is_array())
+        throw db::DatabaseError("stored tags are not a JSON array");
+    std::vector<std::string> tags;
+    for (const auto& element : value.as_array()) {
+        if (element.is_string())
+            tags.emplace_back(element.as_string());
+    }
+    return tags;
+}
+
+DestinationRecord placeFrom(const db::Row& row)
+{
+    DestinationRecord place;
+    place.id = row.text(0);
+    place.name = row.text(1);
+    place.quartier = row.text(2);
+    place.category = row.text(3);
+    place.description = row.text(4);
+    place.tags = tagsFrom(row.text(5));
+    place.image = row.text(6);
+    place.avgPriceFcfa = row.integer(7);
+    place.bestTime = row.text(8);
+    place.popularity = row.integer(9);
+    place.lat = row.real(10);
+    place.lng = row.real(11);
+    place.foundedYear = row.optionalInteger(12);
+    place.history = row.optionalText(13);
+    place.mapsUrl = row.optionalText(14);
+    place.createdBy = row.optionalText(15);
+    return place;
+}
+
+db::Param optional(const std::optional<std::string>& value)
+{
+    return value ? db::Param(*value) : db::Param(nullptr);
+}
+
+std::string placeholders(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += i ? ", ?" : "?";
+    return text;
+}
+
+// Every word must start a word of the place: "musee nat" finds "Musée National".
+std::string sqliteMatch(const std::vector<std::string>& words)
+{
+    std::string expression;
+    for (const std::string& word : words)
+        expression += (expression.empty() ? "\"" : " \"") + word + "\"*";
+    return expression;
+}
+
+std::string postgresMatch(const std::vector<std::string>& words)
+{
+    std::string expression;
+    for (const std::string& word : words)
+        expression += (expression.empty() ? "" : " & ") + word + ":*";
+    return expression;
+}
+
+} // namespace
+
+bool DestinationStore::insert(const DestinationRecord& place, std::int64_t now)
+{
+    const db::Rows inserted = m_connection.query(
+        "INSERT INTO destinations (id, name, quartier, category, description, tags, image, avg_price_fcfa,"
+        " best_time, popularity, lat, lng, founded_year, history, maps_url, created_by, created_at)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (id) DO NOTHING RETURNING id",
+        {place.id, place.name, place.quartier, place.category, place.description,
+         boost::json::serialize(boost::json::value_from(place.tags)), place.image, place.avgPriceFcfa,
+         place.bestTime, place.popularity, place.lat, place.lng,
+         place.foundedYear ? db::Param(*place.foundedYear) : db::Param(nullptr), optional(place.history),
+         optional(place.mapsUrl), optional(place.createdBy), now});
+    if (inserted.empty())
+        return false;
+
+    std::set<std::string> tagKeys;
+    std::string foldedTags;
+    for (const std::string& tag : place.tags) {
+        std::string key = search_text::fold(tag);
+        if (key.empty())
+            continue;
+        foldedTags += (foldedTags.empty() ? "" : " ") + key;
+        tagKeys.insert(std::move(key));
+    }
+    for (const std::string& key : tagKeys)
+        m_connection.exec("INSERT INTO destination_tags (destination_id, tag_key) VALUES (?, ?)", {place.id, key});
+    m_connection.exec(
+        "INSERT INTO destination_search (destination_id, name, quartier, tags, description) VALUES (?, ?, ?, ?, ?)",
+        {place.id, search_text::fold(place.name), search_text::fold(place.quartier), foldedTags,
+         search_text::fold(place.description)});
+    return true;
+}
+
+std::optional<DestinationRecord> DestinationStore::find(std::string_view id)
+{
+    auto places = read("SELECT " + std::string(columns) + " FROM destinations d WHERE d.id = ?", {std::string(id)});
+    if (places.empty())
+        return std::nullopt;
+    attachPhotos(places);
+    return std::move(places.front());
+}
+
+bool DestinationStore::exists(std::string_view id)
+{
+    return !m_connection.query("SELECT 1 FROM destinations WHERE id = ?", {std::string(id)}).empty();
+}
+
+std::int64_t DestinationStore::count()
+{
+    return m_connection.query("SELECT COUNT(*) FROM destinations").at(0).integer(0);
+}
+
+std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit)
+{
+    const bool sqlite = m_connection.dialect() == db::Dialect::Sqlite;
+    std::string sql = "SELECT " + std::string(columns);
+    std::vector<std::string> conditions;
+    db::Params params;
+    std::string order;
+
+    if (filter.words.empty()) {
+        sql += " FROM destinations d";
+        order = byPopularity();
+    } else if (sqlite) {
+        // Weights per column of the index: the id (not indexed), name, quartier, tags, description.
+        sql += " FROM destination_search JOIN destinations d ON d.id = destination_search.destination_id";
+        conditions.push_back("destination_search MATCH ?");
+        params.emplace_back(sqliteMatch(filter.words));
+        order = "bm25(destination_search, 0.0, 10.0, 3.0, 5.0, 1.0), " + byPopularity();
+    } else {
+        sql += " FROM destinations d JOIN destination_search s ON s.destination_id = d.id"
+               " CROSS JOIN to_tsquery('simple', ?) AS query";
+        params.emplace_back(postgresMatch(filter.words));
+        conditions.push_back("s.document @@ query");
+        order = "ts_rank(s.document, query) DESC, " + byPopularity();
+    }
+
+    if (filter.category) {
+        conditions.push_back("d.category = ?");
+        params.emplace_back(*filter.category);
+    }
+    if (filter.minPrice) {
+        conditions.push_back("d.avg_price_fcfa >= ?");
+        params.emplace_back(*filter.minPrice);
+    }
+    if (filter.maxPrice) {
+        conditions.push_back("d.avg_price_fcfa <= ?");
+        params.emplace_back(*filter.maxPrice);
+    }
+    if (filter.radius) {
+        const auto box = geo::BoundingBox::around(filter.radius->centre, filter.radius->km);
+        conditions.push_back("d.lat >= ? AND d.lat <= ?");
+        params.emplace_back(box.minLat);
+        params.emplace_back(box.maxLat);
+        if (!box.allLongitudes) {
+            conditions.push_back(box.crossesAntimeridian ? "(d.lng >= ? OR d.lng <= ?)" : "d.lng >= ? AND d.lng <= ?");
+            params.emplace_back(box.minLng);
+            params.emplace_back(box.maxLng);
+        }
+    }
+
+    for (std::size_t i = 0; i < conditions.size(); ++i)
+        sql += (i ? " AND " : " WHERE ") + conditions[i];
+    sql += " ORDER BY " + order;
+    // Within a radius the box lets through corners the circle leaves out: the cap comes after them.
+    if (!filter.radius) {
+        sql += " LIMIT ?";
+        params.emplace_back(static_cast<std::int64_t>(limit));
+    }
+
+    std::vector<DestinationRecord> places = read(sql, params);
+    if (filter.radius) {
+        std::erase_if(places, [&](const DestinationRecord& place) {
+            return geo::distanceKm(filter.radius->centre, {place.lat, place.lng}) > filter.radius->km;
+        });
+        if (places.size() > limit)
+            places.resize(limit);
+    }
+    attachPhotos(places);
+    return places;
+}
+
+std::vector<DestinationRecord> DestinationStore::withCategoryOrTag(const std::vector<std::string>& categories,
+                                                                  const std::vector<std::string>& tagKeys,
+                                                                  std::size_t limit)
+{
+    std::vector<std::string> conditions;
+    db::Params params;
+    if (!categories.empty()) {
+        conditions.push_back("d.category IN (" + placeholders(categories.size()) + ")");
+        params.insert(params.end(), categories.begin(), categories.end());
+    }
+    if (!tagKeys.empty()) {
+        conditions.push_back("d.id IN (SELECT destination_id FROM destination_tags WHERE tag_key IN ("
+                             + placeholders(tagKeys.size()) + "))");
+        params.insert(params.end(), tagKeys.begin(), tagKeys.end());
+    }
+    if (conditions.empty())
+        return {};
+    std::string sql = "SELECT " + std::string(columns) + " FROM destinations d WHERE " + conditions.front();
+    if (conditions.size() > 1)
+        sql += " OR " + conditions.back();
+    sql += " ORDER BY " + byPopularity() + " LIMIT ?";
+    params.emplace_back(static_cast<std::int64_t>(limit));
+    auto places = read(sql, params);
+    attachPhotos(places);
+    return places;
+}
+
+std::vector<DestinationRecord> DestinationStore::mostPopular(std::size_t limit)
+{
+    auto places = read("SELECT " + std::string(columns) + " FROM destinations d ORDER BY " + byPopularity()
+                           + " LIMIT ?",
+                       {static_cast<std::int64_t>(limit)});
+    attachPhotos(places);
+    return places;
+}
+
+std::vector<DestinationRecord> DestinationStore::read(const std::string& sql, const db::Params& params)
+{
+    std::vector<DestinationRecord> places;
+    for (const db::Row& row : m_connection.query(sql, params))
+        places.push_back(placeFrom(row));
+    return places;
+}
+
+void DestinationStore::attachPhotos(std::vector<DestinationRecord>& places)
+{
+    std::map<std::string_view, DestinationRecord*> byId;
+    for (DestinationRecord& place : places)
+        byId.emplace(place.id, &place);
+    for (std::size_t start = 0; start < places.size(); start += idsPerPhotoQuery) {
+        const std::size_t count = std::min(idsPerPhotoQuery, places.size() - start);
+        db::Params ids;
+        for (std::size_t i = start; i < start + count; ++i)
+            ids.emplace_back(places[i].id);
+        const db::Rows rows = m_connection.query(
+            "SELECT destination_id, path FROM destination_photos WHERE destination_id IN (" + placeholders(count)
+                + ") ORDER BY created_at, id",
+            ids);
+        for (const db::Row& row : rows)
+            byId.at(row.text(0))->images.push_back(row.text(1));
+    }
+}
+
+// Byte order of the UTF-8 names, which is code point order, in both databases whatever their locale.
+std::string DestinationStore::byPopularity() const
+{
+    return m_connection.dialect() == db::Dialect::Sqlite ? "d.popularity DESC, d.name, d.id"
+                                                         : "d.popularity DESC, d.name COLLATE \"C\", d.id COLLATE \"C\"";
+}

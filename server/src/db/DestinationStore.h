@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/DestinationFilter.h"
+#include "db/Connection.h"
+#include "db/DestinationRecord.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The destinations table with what hangs off it: the folded tags, the text index and the photos.
+// Lists come back complete, `images` included.
+class DestinationStore
+{
+public:
+    explicit DestinationStore(db::Connection& connection) : m_connection(connection) {}
+
+    // False when a place with this id exists already (it is left as it was).
+    bool insert(const DestinationRecord& place, std::int64_t now);
+    std::optional<DestinationRecord> find(std::string_view id);
+    bool exists(std::string_view id);
+    std::int64_t count();
+
+    // Places passing every part of the filter: with words, most relevant first; otherwise most popular
+    // first; then by name and id, so that equal places keep one order.
+    std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit);
+
+    // Places of one of the categories or with one of the folded tags, most popular first.
+    std::vector<DestinationRecord> withCategoryOrTag(const std::vector<std::string>& categories,
+                                                     const std::vector<std::string>& tagKeys, std::size_t limit);
+    std::vector<DestinationRecord> mostPopular(std::size_t limit);
+
+private:
+    std::vector<DestinationRecord> read(const std::string& sql, const db::Params& params);
+    void attachPhotos(std::vector<DestinationRecord>& places);
+    std::string byPopularity() const;
+
+    db::Connection& m_connection;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/DestinationRecord.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// The catalogue of Yaoundé shipped with the server (a JSON array of places, the keys of the
+// Destination record without `images`), loaded into a database whose catalogue is empty.
+class SeedCatalogue
+{
+public:
+    struct Error : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
+    // Every record checked; throws Error naming the file, the place and the field at fault.
+    static std::vector<DestinationRecord> read(const std::filesystem::path& file);
+
+    // Reads the file and adds its places in one transaction, only while the destinations table is empty;
+    // servers starting together on one database take turns, so the places are added once. Returns how
+    // many were added.
+    static std::size_t loadIfEmpty(db::Database& database, const std::filesystem::path& file);
+};

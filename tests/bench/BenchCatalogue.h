@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Server.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+// A server under measurement: in this process, on a loopback port, with its own database holding
+// either the seed catalogue or a generated one of the given size.
+class BenchCatalogue
+{
+public:
+    enum class Backend { Sqlite, Postgres };
+
+    // Postgres needs KOLAVIA_TEST_PG_URL (an administrator's URL); a database is created and dropped.
+    // generatedPlaces 0 keeps the seed catalogue.
+    BenchCatalogue(Backend backend, std::size_t generatedPlaces);
+    ~BenchCatalogue();
+    BenchCatalogue(const BenchCatalogue&) = delete;
+    BenchCatalogue& operator=(const BenchCatalogue&) = delete;
+
+    unsigned short port() const;
+
+    static std::optional<std::string> postgresAdminUrl();
+
+private:
+    std::filesystem::path m_directory;
+    std::string m_postgresDatabase;
+    std::unique_ptr<Server> m_server;
+};
