@@ -1,4 +1,76 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
-ApplicationWindow { visible: true; width: 400; height: 800; title: "Kolavia Yaoundé"
-  Label { anchors.centerIn: parent; text: "explore"; font.family: "Material Icons"; font.pixelSize: 64 } }
+import Kolavia
+
+// The application window: theme, the page stack starting on the start-up view, the floating message,
+// and the navigation and messages the screens ask for through ApplicationWindow.window.
+ApplicationWindow {
+    id: window
+
+    // Pushed pages go on top; the first screen is the content of the root page.
+    function openRegistration() { stack.push(registerPage) }
+    function openSettings() { stack.push(settingsPage) }
+    function openAbout() { stack.push(aboutPage) }
+    function goBack() { if (stack.depth > 1) stack.pop() }
+    // Sign-in: the home screen takes the top page.
+    function enterHome() { stack.replace(stack.currentItem, homePage) }
+    // Registration and sign-out leave nothing below the new screen.
+    function resetToHome() { stack.replace(null, homePage) }
+    function resetToLogin() { stack.replace(null, loginPage) }
+
+    function showFailure(message) { snackBar.show(message, true) }
+    function showMessage(message) { snackBar.show(message, false) }
+
+    // True when `item` is, or lies inside, the page on top of the stack.
+    function isOnTop(item) {
+        for (let node = item; node; node = node.parent) {
+            if (node === stack.currentItem)
+                return true
+        }
+        return false
+    }
+
+    width: 400
+    height: 800
+    visible: true
+    title: "Kolavia Yaoundé"
+    color: AppTheme.background
+
+    Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.background: AppTheme.background
+    Material.foreground: AppTheme.onSurface
+
+    Binding {
+        target: AppTheme
+        property: "mode"
+        value: App.settings.themeMode
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        initialItem: Bootstrap { }
+        focus: true
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel, StandardKey.Back]
+        enabled: stack.depth > 1
+        onActivated: stack.pop()
+    }
+
+    SnackBar {
+        id: snackBar
+        z: 1000
+    }
+
+    Component { id: homePage; HomeScreen { } }
+    Component { id: loginPage; LoginScreen { } }
+    Component { id: registerPage; RegisterScreen { } }
+    Component { id: settingsPage; SettingsScreen { } }
+    Component { id: aboutPage; AboutScreen { } }
+}

@@ -1,11 +1,37 @@
+#include "core/AppIdentity.h"
+#include "core/AppTheme.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+
 Q_IMPORT_QML_PLUGIN(KolaviaPlugin)
-int main(int argc, char* argv[]) {
-  QGuiApplication app(argc, argv);
-  QQmlApplicationEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kolavia/qml/Main.qml")));
-  return engine.rootObjects().isEmpty() ? 1 : app.exec();
+
+namespace {
+
+// The app prints nothing in normal use; debug builds keep Qt's messages for development.
+void silenceMessages()
+{
+#ifdef NDEBUG
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+#endif
+}
+
+}   // namespace
+
+int main(int argc, char* argv[])
+{
+    silenceMessages();
+    QGuiApplication app(argc, argv);
+    configureApplicationIdentity();
+    AppTheme::installFonts();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kolavia/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    return QGuiApplication::exec();
 }

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolavia
+
+// What the app is, its features, the project behind it, and the links to the community and the web.
+Page {
+    id: screen
+
+    // The window's navigation and messages (see Main.qml).
+    readonly property var appWindow: ApplicationWindow.window
+
+    readonly property var strings: App.settings.s
+
+    function open(address) {
+        if (address !== "")
+            Qt.openUrlExternally(address)
+    }
+
+    objectName: "aboutScreen"
+    background: Rectangle { color: AppTheme.background }
+
+    header: TitleBar {
+        title: screen.strings.aboutTitle
+        onBackClicked: screen.appWindow.goBack()
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.height + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        ColumnLayout {
+            id: column
+            x: (screen.width - width) / 2
+            y: 24
+            width: Math.min(screen.width - 40, 720)
+            spacing: 10
+
+            MaterialIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "travel_explore"
+                size: 64
+                color: AppTheme.primary
+            }
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "Kolavia Yaoundé"
+                color: AppTheme.onSurface
+                font.pixelSize: 28
+                font.weight: Font.ExtraBold
+            }
+
+            Label {
+                objectName: "aboutVersion"
+                Layout.fillWidth: true
+                Layout.topMargin: -6
+                horizontalAlignment: Text.AlignHCenter
+                text: "v" + App.version
+                color: AppTheme.onSurfaceVariant
+                font.pixelSize: 12
+            }
+
+            SectionHeading {
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                text: screen.strings.aboutWhat
+            }
+
+            Paragraph { text: screen.strings.aboutWhatText }
+
+            SectionHeading {
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                text: screen.strings.aboutFeatures
+            }
+
+            Repeater {
+                model: [screen.strings.aboutFeature1, screen.strings.aboutFeature2, screen.strings.aboutFeature3,
+                        screen.strings.aboutFeature4, screen.strings.aboutFeature5, screen.strings.aboutFeature6]
+
+                RowLayout {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    MaterialIcon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "check_circle"
+                        size: 20
+                        color: AppTheme.primary
+                    }
+
+                    Paragraph { text: modelData }
+                }
+            }
+
+            SectionHeading {
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                text: screen.strings.aboutProject
+            }
+
+            Paragraph { text: screen.strings.aboutProjectText }
+
+            ThemedCard {
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                implicitHeight: links.implicitHeight
+
+                ColumnLayout {
+                    id: links
+                    anchors.fill: parent
+                    spacing: 0
+
+                    ListRow {
+                        objectName: "communityLink"
+                        Layout.fillWidth: true
+                        iconName: "groups"
+                        trailingIconName: "open_in_new"
+                        text: screen.strings.aboutCommunity
+                        onClicked: screen.open(App.communityUrl)
+                    }
+
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        implicitHeight: 1
+                        color: AppTheme.outlineVariant
+                    }
+
+                    ListRow {
+                        objectName: "websiteLink"
+                        Layout.fillWidth: true
+                        iconName: "public"
+                        trailingIconName: "open_in_new"
+                        text: screen.strings.aboutWebsite
+                        onClicked: screen.open(App.baseUrl)
+                    }
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 20
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.strings.aboutMadeWith
+                color: AppTheme.outline
+                font.pixelSize: 12
+            }
+        }
+    }
+}

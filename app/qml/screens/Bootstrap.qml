@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Kolavia
+
+// The root page: the loader while the start-up sequence runs, then its first screen (onboarding,
+// login or home) as this page's own content.
+Page {
+    id: page
+
+    objectName: "bootstrapPage"
+    background: Rectangle { color: AppTheme.background }
+
+    BootstrapState {
+        id: startup
+        auth: App.auth
+        settings: App.settings
+    }
+
+    Component.onCompleted: startup.start()
+
+    Loader {
+        id: content
+        objectName: "bootstrapContent"
+        anchors.fill: parent
+        sourceComponent: {
+            switch (startup.screen) {
+            case "onboarding": return onboardingScreen
+            case "login": return loginScreen
+            case "home": return homeScreen
+            default: return loadingScreen
+            }
+        }
+    }
+
+    Component {
+        id: loadingScreen
+
+        Item {
+            objectName: "loadingScreen"
+
+            GlobeCarLoader {
+                anchors.centerIn: parent
+                size: 120
+                message: App.settings.s.loadingMessage
+            }
+        }
+    }
+
+    Component {
+        id: onboardingScreen
+
+        OnboardingScreen {
+            onFinished: startup.onboardingFinished()
+        }
+    }
+
+    Component {
+        id: loginScreen
+
+        LoginScreen { }
+    }
+
+    Component {
+        id: homeScreen
+
+        HomeScreen { }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolavia
+
+// The three slides shown once, on the first start. Skipping and finishing both store the flag
+// first; `finished` follows only once it is stored.
+Page {
+    id: screen
+
+    signal finished()
+
+    objectName: "onboardingScreen"
+    background: Rectangle { color: AppTheme.background }
+
+    OnboardingScreenState {
+        id: onboarding
+        onFinished: screen.finished()
+    }
+
+    function showPage(index) {
+        slideMove.to = index * slides.width
+        slideMove.restart()
+    }
+
+    function pageFromPosition() {
+        onboarding.page = Math.max(0, Math.min(onboarding.pageCount - 1, Math.round(slides.contentX / slides.width)))
+    }
+
+    NumberAnimation {
+        id: slideMove
+        target: slides
+        property: "contentX"
+        duration: 250
+        // the standard ease-out curve
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        onFinished: screen.pageFromPosition()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        TextLinkButton {
+            objectName: "skipButton"
+            Layout.alignment: Qt.AlignRight
+            text: "Passer"
+            onClicked: onboarding.finish()
+        }
+
+        ListView {
+            id: slides
+            objectName: "slides"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: onboarding.slides
+            onMovementEnded: screen.pageFromPosition()
+            onWidthChanged: if (!slideMove.running) contentX = onboarding.page * width
+
+            delegate: Item {
+                required property var modelData
+                width: slides.width
+                height: slides.height
+
+                Column {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width, 520)
+                    spacing: 20
+
+                    MaterialIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: modelData.icon
+                        size: 96
+                        color: AppTheme.primary
+                    }
+
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: modelData.title
+                        color: AppTheme.onSurface
+                        font.pixelSize: 32
+                    }
+
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: modelData.body
+                        color: AppTheme.onSurfaceVariant
+                        font.pixelSize: 16
+                        lineHeight: 1.2
+                    }
+                }
+            }
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 8
+
+            Repeater {
+                model: onboarding.pageCount
+
+                Rectangle {
+                    required property int index
+                    readonly property bool current: index === onboarding.page
+                    width: current ? 22 : 8
+                    height: 8
+                    radius: 4
+                    color: current ? AppTheme.primary
+                                   : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.25)
+
+                    Behavior on width { NumberAnimation { duration: 200 } }
+                    Behavior on color { ColorAnimation { duration: 200 } }
+                }
+            }
+        }
+
+        FilledButton {
+            objectName: "nextButton"
+            Layout.fillWidth: true
+            readonly property bool last: onboarding.page >= onboarding.pageCount - 1
+            text: last ? "Commencer" : "Suivant"
+            onClicked: last ? onboarding.finish() : screen.showPage(onboarding.page + 1)
+        }
+    }
+}

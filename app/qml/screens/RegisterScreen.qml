@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolavia
+
+// Account creation inside the sign-in frame, opened above the login screen. On success the home
+// screen replaces the whole page stack.
+AuthScaffold {
+    id: screen
+
+    // The window's navigation and messages (see Main.qml).
+    readonly property var appWindow: ApplicationWindow.window
+
+    objectName: "registerScreen"
+    title: App.settings.s.registerTitle
+    subtitle: App.settings.s.registerSubtitle
+
+    RegisterScreenState {
+        id: registerForm
+        auth: App.auth
+        settings: App.settings
+        onSucceeded: screen.appWindow.resetToHome()
+        onFailed: (message) => screen.appWindow.showFailure(message)
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 4
+
+        ToolButton {
+            objectName: "backButton"
+            Layout.leftMargin: -8
+            onClicked: screen.appWindow.goBack()
+            contentItem: MaterialIcon { name: "arrow_back"; color: "white" }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: App.settings.s.createAccount
+            color: "white"
+            elide: Text.ElideRight
+            font.pixelSize: 24
+            font.weight: Font.ExtraBold
+        }
+    }
+
+    GlassField {
+        objectName: "nameField"
+        Layout.fillWidth: true
+        iconName: "person"
+        label: App.settings.s.fullName
+        error: registerForm.nameError
+        onTextChanged: registerForm.name = text
+    }
+
+    GlassField {
+        objectName: "emailField"
+        Layout.fillWidth: true
+        iconName: "mail"
+        label: App.settings.s.email
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        error: registerForm.emailError
+        onTextChanged: registerForm.email = text
+    }
+
+    GlassField {
+        objectName: "passwordField"
+        Layout.fillWidth: true
+        iconName: "lock"
+        label: App.settings.s.passwordMin6
+        echoMode: registerForm.obscure ? TextInput.Password : TextInput.Normal
+        error: registerForm.passwordError
+        onTextChanged: registerForm.password = text
+        suffix: PasswordToggle {
+            obscured: registerForm.obscure
+            onClicked: registerForm.obscure = !registerForm.obscure
+        }
+    }
+
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        text: App.settings.s.interestsQuestion
+        color: "white"
+        wrapMode: Text.Wrap
+        font.pixelSize: 16
+        font.weight: Font.Bold
+    }
+
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: -8
+        text: App.settings.s.interestsHint
+        color: Qt.rgba(1, 1, 1, 0.7)
+        wrapMode: Text.Wrap
+        font.pixelSize: 13
+    }
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Repeater {
+            model: registerForm.interestKeys
+
+            InterestChip {
+                required property string modelData
+                objectName: "interest_" + modelData
+                text: modelData
+                selected: registerForm.interests.indexOf(modelData) >= 0
+                onClicked: registerForm.toggleInterest(modelData)
+            }
+        }
+    }
+
+    GradientButton {
+        objectName: "registerButton"
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        text: App.settings.s.createMyAccount
+        iconName: "rocket_launch"
+        loading: registerForm.busy
+        onClicked: registerForm.submit()
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kolavia
+
+// A text field of the sign-in frame: translucent fill, yellow icon, a label that floats up when the
+// field is focused or filled, an optional trailing control and the validation message below.
+Column {
+    id: field
+
+    property string iconName
+    property string label
+    property string error
+    property Component suffix
+    property alias text: input.text
+    property alias echoMode: input.echoMode
+    property alias inputMethodHints: input.inputMethodHints
+    property alias input: input
+
+    signal accepted()
+
+    spacing: 6
+
+    T.TextField {
+        id: input
+
+        readonly property bool floated: activeFocus || length > 0
+
+        width: parent.width
+        implicitHeight: 58
+        leftPadding: 48
+        rightPadding: field.suffix ? 52 : 16
+        topPadding: 24
+        bottomPadding: 8
+        color: "white"
+        selectionColor: Qt.rgba(AppTheme.yellow.r, AppTheme.yellow.g, AppTheme.yellow.b, 0.4)
+        selectedTextColor: "white"
+        passwordCharacter: "•"
+        font.pixelSize: 16
+        verticalAlignment: TextInput.AlignVCenter
+        onAccepted: field.accepted()
+
+        cursorDelegate: Rectangle {
+            width: 2
+            color: AppTheme.yellow
+            visible: input.activeFocus && input.cursorVisible
+        }
+
+        background: Rectangle {
+            radius: 16
+            color: Qt.rgba(1, 1, 1, 0.08)
+            border.width: input.activeFocus ? 1.6 : 1
+            border.color: field.error !== "" ? AppTheme.fieldErrorBorder
+                        : input.activeFocus ? AppTheme.yellow
+                        : Qt.rgba(1, 1, 1, 0.22)
+        }
+
+        MaterialIcon {
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            name: field.iconName
+            size: 22
+            color: AppTheme.yellow
+        }
+
+        Text {
+            x: input.leftPadding
+            y: input.floated ? 8 : (input.height - height) / 2
+            text: field.label
+            color: Qt.rgba(1, 1, 1, 0.85)
+            font.pixelSize: input.floated ? 12 : 16
+
+            Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            Behavior on font.pixelSize { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+        }
+
+        Loader {
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: field.suffix
+        }
+    }
+
+    Text {
+        objectName: "fieldError"
+        x: 14
+        width: parent.width - 28
+        visible: field.error !== ""
+        text: field.error
+        color: AppTheme.fieldErrorText
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+}

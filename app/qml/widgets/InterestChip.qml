@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kolavia
+
+// One interest of the registration form: a capsule that turns yellow with a check mark when chosen.
+T.AbstractButton {
+    id: chip
+
+    property bool selected: false
+
+    implicitWidth: content.implicitWidth + 28
+    implicitHeight: 36
+
+    background: Rectangle {
+        radius: height / 2
+        color: chip.selected ? AppTheme.yellow : AppTheme.chipIdle
+        border.width: 1
+        border.color: chip.selected ? AppTheme.yellow : AppTheme.chipIdleBorder
+
+        Behavior on color { ColorAnimation { duration: 160 } }
+        Behavior on border.color { ColorAnimation { duration: 160 } }
+    }
+
+    contentItem: Item {
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 4
+
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "check"
+                size: 16
+                color: AppTheme.darkestGreen
+                visible: chip.selected
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.text
+                font.pixelSize: 13
+                font.weight: chip.selected ? Font.ExtraBold : Font.Medium
+                color: chip.selected ? AppTheme.darkestGreen : "white"
+
+                Behavior on color { ColorAnimation { duration: 160 } }
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kolavia
+
+// The app's outlined button: primary label and icon on a thin outline, corners of 14.
+T.Button {
+    id: button
+
+    property string iconName
+
+    implicitWidth: Math.max(AppTheme.buttonMinWidth, content.implicitWidth + 48)
+    implicitHeight: AppTheme.buttonHeight
+    focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.5
+
+    background: Rectangle {
+        radius: AppTheme.buttonRadius
+        color: "transparent"
+        border.width: 1
+        border.color: AppTheme.outline
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: AppTheme.primary
+            opacity: button.down ? 0.12 : button.hovered ? 0.06 : 0
+        }
+    }
+
+    contentItem: Item {
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.iconName !== ""
+                name: button.iconName
+                size: 18
+                color: AppTheme.primary
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                color: AppTheme.primary
+                font.pixelSize: AppTheme.buttonFontSize
+                font.weight: Font.Bold
+            }
+        }
+    }
+}

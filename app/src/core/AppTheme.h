@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+// The app's two palettes (light and dark, generated from the flag green) and the colours and shapes
+// the screens share. `mode` follows the theme setting; "system" follows the platform's colour scheme.
+// Switching palettes blends every scheme colour over `themeAnimationMs`, so anything bound to them
+// animates with it.
+class AppTheme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+
+    // Colour scheme of the current palette.
+    Q_PROPERTY(QColor primary READ primary NOTIFY changed)
+    Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY changed)
+    Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
+    Q_PROPERTY(QColor secondaryContainer READ secondaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor onSecondaryContainer READ onSecondaryContainer NOTIFY changed)
+    Q_PROPERTY(QColor tertiary READ tertiary NOTIFY changed)
+    Q_PROPERTY(QColor error READ error NOTIFY changed)
+    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(QColor surface READ surface NOTIFY changed)
+    Q_PROPERTY(QColor surfaceContainer READ surfaceContainer NOTIFY changed)
+    Q_PROPERTY(QColor onSurface READ onSurface NOTIFY changed)
+    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY changed)
+    Q_PROPERTY(QColor outline READ outline NOTIFY changed)
+    Q_PROPERTY(QColor outlineVariant READ outlineVariant NOTIFY changed)
+    Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY changed)
+    Q_PROPERTY(QColor onInverseSurface READ onInverseSurface NOTIFY changed)
+
+    // Component colours of the current palette.
+    Q_PROPERTY(QColor card READ card NOTIFY changed)
+    Q_PROPERTY(QColor cardBorder READ cardBorder NOTIFY changed)
+    Q_PROPERTY(QColor navigationBar READ navigationBar NOTIFY changed)
+    Q_PROPERTY(QColor navigationIndicator READ navigationIndicator NOTIFY changed)
+    Q_PROPERTY(QColor titleBar READ titleBar NOTIFY changed)
+    Q_PROPERTY(QColor titleBarForeground READ titleBarForeground NOTIFY changed)
+
+    // Brand colours, the same in both palettes.
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor yellow READ yellow CONSTANT)
+    Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
+    Q_PROPERTY(QColor darkestGreen READ darkestGreen CONSTANT)
+    Q_PROPERTY(QColor failure READ failure CONSTANT)
+
+    // The sign-in frame, the same in both palettes.
+    Q_PROPERTY(QColor backdropTop READ backdropTop CONSTANT)
+    Q_PROPERTY(QColor backdropMiddle READ backdropMiddle CONSTANT)
+    Q_PROPERTY(QColor backdropBottom READ backdropBottom CONSTANT)
+    Q_PROPERTY(QColor fieldErrorBorder READ fieldErrorBorder CONSTANT)
+    Q_PROPERTY(QColor fieldErrorText READ fieldErrorText CONSTANT)
+    Q_PROPERTY(QColor chipIdle READ chipIdle CONSTANT)
+    Q_PROPERTY(QColor chipIdleBorder READ chipIdleBorder CONSTANT)
+
+    // Shapes and timing shared by the screens.
+    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
+    Q_PROPERTY(int inputRadius READ inputRadius CONSTANT)
+    Q_PROPERTY(int buttonRadius READ buttonRadius CONSTANT)
+    Q_PROPERTY(int buttonMinWidth READ buttonMinWidth CONSTANT)
+    Q_PROPERTY(int buttonHeight READ buttonHeight CONSTANT)
+    Q_PROPERTY(int buttonFontSize READ buttonFontSize CONSTANT)
+    Q_PROPERTY(int chipRadius READ chipRadius CONSTANT)
+    Q_PROPERTY(int themeAnimationMs READ themeAnimationMs CONSTANT)
+
+public:
+    // One palette: every colour that differs between light and dark.
+    struct Palette
+    {
+        QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
+        QColor secondary, secondaryContainer, onSecondaryContainer, tertiary, error;
+        QColor background, surface, surfaceContainer, onSurface, onSurfaceVariant;
+        QColor outline, outlineVariant, inverseSurface, onInverseSurface;
+        QColor card, cardBorder, navigationBar, navigationIndicator, titleBar, titleBarForeground;
+    };
+
+    // The text font of the app, with colour emoji wherever it has no glyph. Called before the first
+    // window is created.
+    static void installFonts();
+
+    static Palette lightPalette();
+    static Palette darkPalette();
+    static Palette blend(const Palette& from, const Palette& to, double progress);
+
+    explicit AppTheme(QObject* parent = nullptr);
+
+    QString mode() const { return m_mode; }
+    void setMode(const QString& mode);
+    bool dark() const { return m_dark; }
+
+    QColor primary() const { return m_now.primary; }
+    QColor onPrimary() const { return m_now.onPrimary; }
+    QColor primaryContainer() const { return m_now.primaryContainer; }
+    QColor onPrimaryContainer() const { return m_now.onPrimaryContainer; }
+    QColor secondary() const { return m_now.secondary; }
+    QColor secondaryContainer() const { return m_now.secondaryContainer; }
+    QColor onSecondaryContainer() const { return m_now.onSecondaryContainer; }
+    QColor tertiary() const { return m_now.tertiary; }
+    QColor error() const { return m_now.error; }
+    QColor background() const { return m_now.background; }
+    QColor surface() const { return m_now.surface; }
+    QColor surfaceContainer() const { return m_now.surfaceContainer; }
+    QColor onSurface() const { return m_now.onSurface; }
+    QColor onSurfaceVariant() const { return m_now.onSurfaceVariant; }
+    QColor outline() const { return m_now.outline; }
+    QColor outlineVariant() const { return m_now.outlineVariant; }
+    QColor inverseSurface() const { return m_now.inverseSurface; }
+    QColor onInverseSurface() const { return m_now.onInverseSurface; }
+    QColor card() const { return m_now.card; }
+    QColor cardBorder() const { return m_now.cardBorder; }
+    QColor navigationBar() const { return m_now.navigationBar; }
+    QColor navigationIndicator() const { return m_now.navigationIndicator; }
+    QColor titleBar() const { return m_now.titleBar; }
+    QColor titleBarForeground() const { return m_now.titleBarForeground; }
+
+    static QColor green() { return QColor(0x1B, 0x7A, 0x3D); }
+    static QColor yellow() { return QColor(0xFC, 0xD1, 0x16); }
+    static QColor red() { return QColor(0xCE, 0x11, 0x26); }
+    static QColor amber() { return QColor(0xF0, 0xA5, 0x00); }
+    static QColor darkestGreen() { return QColor(0x0F, 0x24, 0x18); }
+    static QColor failure() { return QColor(0xB3, 0x26, 0x1E); }
+    static QColor backdropTop() { return QColor(0x0E, 0x54, 0x28); }
+    static QColor backdropMiddle() { return QColor(0x12, 0x3B, 0x24); }
+    static QColor backdropBottom() { return QColor(0x0F, 0x24, 0x18); }
+    static QColor fieldErrorBorder() { return QColor(0xFF, 0x8A, 0x80); }
+    static QColor fieldErrorText() { return QColor(0xFF, 0xB4, 0xAB); }
+    static QColor chipIdle() { return QColor(0x0D, 0x25, 0x57); }
+    static QColor chipIdleBorder() { return QColor(0x8F, 0xB8, 0xFF); }
+
+    static int cardRadius() { return 20; }
+    static int inputRadius() { return 14; }
+    static int buttonRadius() { return 14; }
+    static int buttonMinWidth() { return 64; }
+    static int buttonHeight() { return 50; }
+    static int buttonFontSize() { return 15; }
+    static int chipRadius() { return 30; }
+    static int themeAnimationMs() { return 200; }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static bool platformPrefersDark();
+    void updateDark();
+
+    QString m_mode = QStringLiteral("system");
+    bool m_dark = false;
+    Palette m_from;
+    Palette m_to;
+    Palette m_now;
+    QVariantAnimation m_transition;
+};

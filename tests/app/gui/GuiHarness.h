@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class AuthProvider;
+class QQmlApplicationEngine;
+class QQuickItem;
+class QQuickWindow;
+class SettingsProvider;
+class TestServer;
+
+// Drives the real app window under a display: a fresh QML engine per launch (so the stores start
+// clean), lookups by objectName among the visible items, mouse and keyboard input as a person gives
+// it, and PNGs of what is on screen.
+class GuiHarness
+{
+public:
+    GuiHarness();
+    ~GuiHarness();
+
+    // Starts the backend and points the app at it; call once, before any engine exists.
+    static bool startBackend(TestServer& server);
+    // Creates an account on the backend directly, as another device would.
+    static bool createAccount(const QString& baseUrl, const QString& name, const QString& email,
+                              const QString& password);
+
+    // Forgets everything the app stored on this device: preferences and the session token.
+    static void resetDevice();
+    static void setPreference(const QString& key, const QVariant& value);
+    static QVariant preference(const QString& key);
+
+    void launch(QSize size = {400, 800});
+    void close();
+    void resize(QSize size);
+
+    QQuickWindow* window() const { return m_window; }
+    AuthProvider* auth() const;
+    SettingsProvider* settings() const;
+    QObject* theme() const;
+
+    // The first visible item with this objectName (inside `within` when given), or null.
+    QQuickItem* find(const QString& objectName, QQuickItem* within = nullptr) const;
+    int countVisible(const QString& objectName) const;
+    // Waits until `find` succeeds; null after the time-out.
+    QQuickItem* waitFor(const QString& objectName, int timeoutMs = 10000) const;
+    bool waitUntilGone(const QString& objectName, int timeoutMs = 10000) const;
+    int stackDepth() const;
+
+    // Pages slide in and out; a person taps once they have come to rest.
+    void waitForPagesToSettle() const;
+    void waitForFrame() const;
+    void click(QQuickItem* item);
+    void press(QPointF scenePos);
+    void moveTo(QPointF scenePos);
+    void release(QPointF scenePos);
+    // Focuses the text field of a GlassField (or any text input) and types into it.
+    void type(QQuickItem* field, const QString& text);
+    // Scrolls the enclosing Flickable so that `item` is fully on screen.
+    void scrollIntoView(QQuickItem* item);
+
+    // Waits for the start-up sequence to end on the login screen (the onboarding marked as seen before
+    // the launch), then for its entrance animations.
+    bool launchOnLogin(QSize size = {400, 800});
+    bool signIn(const QString& email, const QString& password);
+
+    // Writes <name>.png into $KOLAVIA_SCREENSHOT_DIR; false when the window could not be grabbed.
+    bool screenshot(const QString& name) const;
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+};

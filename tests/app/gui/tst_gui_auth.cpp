@@ -1,0 +1,230 @@
+// The sign-in frame: login, registration, the language button and the two layouts.
+
+#include "GuiHarness.h"
+#include "TestServer.h"
+#include "core/TokenStore.h"
+#include "providers/AuthProvider.h"
+#include "providers/SettingsProvider.h"
+
+#include <QColor>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+const QString kName = QStringLiteral("Awa Mballa");
+const QString kPassword = QStringLiteral("secret1");
+}   // namespace
+
+class AuthScreensTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(GuiHarness::startBackend(m_server), qPrintable(m_server.errorText()));
+    }
+
+    void init()
+    {
+        GuiHarness::resetDevice();
+    }
+
+    void cleanup()
+    {
+        m_gui.close();
+    }
+
+    void wrongPasswordShowsTheBackendRefusal()
+    {
+        const QString email = newEmail();
+        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), kName, email, kPassword));
+        QVERIFY(m_gui.launchOnLogin());
+
+        // Nothing is sent while a field is invalid; the reasons show under the fields.
+        m_gui.click(m_gui.find(QStringLiteral("loginButton")));
+        QTRY_COMPARE(fieldErrors(), (QStringList{QStringLiteral("Entrez un email valide"),
+                                                 QStringLiteral("6 caractères minimum")}));
+
+        m_gui.type(m_gui.find(QStringLiteral("emailField")), email);
+        m_gui.type(m_gui.find(QStringLiteral("passwordField")), QStringLiteral("not-the-password"));
+        m_gui.click(m_gui.find(QStringLiteral("loginButton")));
+
+        QQuickItem* bar = m_gui.waitFor(QStringLiteral("snackBar"));
+        QVERIFY(bar);
+        QTRY_COMPARE(m_gui.find(QStringLiteral("snackBarText"))->property("text").toString(),
+                     QStringLiteral("Email ou mot de passe invalide"));
+        QCOMPARE(bar->property("color").value<QColor>(), QColor(0xB3, 0x26, 0x1E));
+        QVERIFY(m_gui.screenshot(QStringLiteral("login-failure-400x800")));
+        QVERIFY(m_gui.find(QStringLiteral("loginScreen")));
+        QVERIFY(!m_gui.auth()->signedIn());
+    }
+
+    void loginReachesHomeAndSignOutReturnsToLogin()
+    {
+        const QString email = newEmail();
+        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), kName, email, kPassword));
+        QVERIFY(m_gui.launchOnLogin());
+
+        QVERIFY(m_gui.signIn(QStringLiteral("  ") + email + QStringLiteral(" "), kPassword));
+        QTRY_COMPARE(m_gui.find(QStringLiteral("userName"))->property("text").toString(), kName);
+        QTRY_COMPARE(m_gui.stackDepth(), 1);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("loginScreen")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-400x800")));
+
+        m_gui.click(m_gui.find(QStringLiteral("logoutButton")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("homeScreen")));
+        QTRY_COMPARE(m_gui.stackDepth(), 1);
+        QVERIFY(!m_gui.auth()->signedIn());
+        QVERIFY(!QFile::exists(TokenStore::fallbackFilePath()));
+    }
+
+    void registrationLeavesOnlyTheHomePage()
+    {
+        const QString email = newEmail();
+        QVERIFY(m_gui.launchOnLogin());
+        m_gui.click(m_gui.find(QStringLiteral("createAccountButton")));
+        QQuickItem* form = m_gui.waitFor(QStringLiteral("registerScreen"));
+        QVERIFY(form);
+        QTRY_COMPARE(m_gui.stackDepth(), 2);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("loginScreen")));
+
+        m_gui.type(m_gui.find(QStringLiteral("nameField"), form), QStringLiteral(" Jean Ndzi "));
+        m_gui.type(m_gui.find(QStringLiteral("emailField"), form), email);
+        m_gui.type(m_gui.find(QStringLiteral("passwordField"), form), kPassword);
+        for (const char* key : {"food", "art", "food", "nightlife", "food"})
+            m_gui.click(m_gui.find(QStringLiteral("interest_") + QLatin1String(key), form));
+        QTRY_VERIFY(m_gui.find(QStringLiteral("interest_art"), form)->property("selected").toBool());
+        QVERIFY(!m_gui.find(QStringLiteral("interest_sport"), form)->property("selected").toBool());
+        m_gui.click(m_gui.find(QStringLiteral("registerButton"), form));
+
+        QVERIFY(m_gui.waitFor(QStringLiteral("homeScreen")));
+        QTRY_COMPARE(m_gui.stackDepth(), 1);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("registerScreen")));
+        QVERIFY(!m_gui.find(QStringLiteral("loginScreen")));
+        QCOMPARE(m_gui.find(QStringLiteral("userName"))->property("text").toString(), QStringLiteral("Jean Ndzi"));
+        QCOMPARE(m_gui.auth()->preferences(),
+                 (QStringList{QStringLiteral("art"), QStringLiteral("nightlife"), QStringLiteral("food")}));
+    }
+
+    void languageButtonTogglesOnTapOnly()
+    {
+        QVERIFY(m_gui.launchOnLogin());
+        QQuickItem* button = m_gui.find(QStringLiteral("languageButton"));
+        QQuickItem* tag = m_gui.find(QStringLiteral("languageTagText"));
+        QVERIFY(button && tag);
+        QCOMPARE(button->x(), m_gui.window()->width() - 53.0);
+        QCOMPARE(button->y(), 16.0);
+        QCOMPARE(tag->property("text").toString(), QStringLiteral("FR"));
+
+        const QPointF centre = button->mapToScene(QPointF(26, 26));
+        m_gui.click(button);
+        QTRY_COMPARE(tag->property("text").toString(), QStringLiteral("EN"));
+        QCOMPARE(m_gui.settings()->languageCode(), QStringLiteral("en"));
+
+        // A 30 px drag to the left moves the button and keeps the language.
+        m_gui.press(centre);
+        for (int step = 1; step <= 3; ++step)
+            m_gui.moveTo(centre - QPointF(10.0 * step, 0));
+        m_gui.release(centre - QPointF(30, 0));
+        QCOMPARE(button->x(), m_gui.window()->width() - 83.0);
+        QCOMPARE(tag->property("text").toString(), QStringLiteral("EN"));
+
+        // A press that wanders off and comes back within 18 px of its start is a tap.
+        const QPointF moved = centre - QPointF(30, 0);
+        m_gui.press(moved);
+        m_gui.moveTo(moved + QPointF(0, 40));
+        m_gui.moveTo(moved + QPointF(0, 10));
+        m_gui.release(moved + QPointF(0, 10));
+        QTRY_COMPARE(tag->property("text").toString(), QStringLiteral("FR"));
+    }
+
+    void layoutFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("899: one column") << 899 << false;
+        QTest::newRow("900: two columns") << 900 << true;
+    }
+
+    void layoutFollowsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QVERIFY(m_gui.launchOnLogin(QSize(width, 800)));
+
+        QCOMPARE(m_gui.countVisible(QStringLiteral("featurePill")), wide ? 3 : 0);
+        QCOMPARE(m_gui.find(QStringLiteral("largeBrandPanel")) != nullptr, wide);
+        QCOMPARE(m_gui.find(QStringLiteral("compactBrandPanel")) != nullptr, !wide);
+        QQuickItem* card = m_gui.find(QStringLiteral("glassCard"));
+        QVERIFY(card);
+        const double cardCentre = card->mapToScene(QPointF(card->width() / 2, 0)).x();
+        if (wide)
+            QCOMPARE(cardCentre, width * 0.75);
+        else
+            QCOMPARE(cardCentre, width / 2.0);
+        QVERIFY(m_gui.screenshot(QStringLiteral("login-%1x800").arg(width)));
+    }
+
+    void screensAtPhoneAndDesktopSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(400, 800);
+        QTest::newRow("desktop") << QSize(1280, 800);
+    }
+
+    void screensAtPhoneAndDesktopSizes()
+    {
+        QFETCH(QSize, size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        QVERIFY(m_gui.launchOnLogin(size));
+        QVERIFY(m_gui.screenshot(QStringLiteral("login") + suffix));
+
+        m_gui.click(m_gui.find(QStringLiteral("createAccountButton")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("registerScreen")));
+        QTest::qWait(900);
+        m_gui.click(m_gui.find(QStringLiteral("interest_culture")));
+        m_gui.click(m_gui.find(QStringLiteral("interest_nature")));
+        m_gui.click(m_gui.find(QStringLiteral("registerButton")));
+        QTRY_COMPARE(fieldErrors().size(), 3);
+        QVERIFY(m_gui.screenshot(QStringLiteral("registration") + suffix));
+
+        QTest::keyClick(m_gui.window(), Qt::Key_Escape);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("registerScreen")));
+        QTRY_COMPARE(m_gui.stackDepth(), 1);
+    }
+
+private:
+    QString newEmail()
+    {
+        return QStringLiteral("traveller%1@kolavia.test").arg(++m_accounts);
+    }
+
+    QStringList fieldErrors() const
+    {
+        QStringList errors;
+        collectErrors(m_gui.window()->contentItem(), errors);
+        return errors;
+    }
+
+    static void collectErrors(QQuickItem* item, QStringList& errors)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == QLatin1String("fieldError"))
+            errors << item->property("text").toString();
+        const auto children = item->childItems();
+        for (QQuickItem* child : children)
+            collectErrors(child, errors);
+    }
+
+    TestServer m_server;
+    GuiHarness m_gui;
+    int m_accounts = 0;
+};
+
+QTEST_MAIN(AuthScreensTest)
+#include "tst_gui_auth.moc"
