@@ -13,14 +13,31 @@ set(KOLAVIA_CORE_SOURCES
   src/core/AppStringsMap.h src/core/AppStringsMap.cpp
   src/core/PriceFormat.h src/core/PriceFormat.cpp
   src/core/Avatars.h src/core/Avatars.cpp
+  src/core/AvatarTable.h src/core/AvatarTable.cpp
+  src/core/DecimalText.h src/core/DecimalText.cpp
   src/core/KolaviaApp.h src/core/KolaviaApp.cpp
   # models
   src/models/ParseError.h
   src/models/JsonFields.h src/models/JsonFields.cpp
   src/models/User.h src/models/User.cpp
+  src/models/OpenNowRule.h src/models/OpenNowRule.cpp
+  src/models/Destination.h src/models/Destination.cpp
+  src/models/CategoryTable.h src/models/CategoryTable.cpp
   # providers
   src/providers/AuthProvider.h src/providers/AuthProvider.cpp
   src/providers/SettingsProvider.h src/providers/SettingsProvider.cpp
+  src/providers/SearchArgs.h src/providers/SearchArgs.cpp
+  src/providers/DestinationCache.h src/providers/DestinationCache.cpp
+  src/providers/DestinationProvider.h src/providers/DestinationProvider.cpp
+  src/providers/FavoritesProvider.h src/providers/FavoritesProvider.cpp
+  # services: devices and outside services
+  src/services/LocationService.h src/services/LocationService.cpp
+  src/services/ShareService.h src/services/ShareService.cpp
+  src/services/CancelToken.h src/services/CancelToken.cpp
+  src/services/ImageByteCache.h src/services/ImageByteCache.cpp
+  src/services/ImageClient.h src/services/ImageClient.cpp
+  src/services/NetworkImageLoader.h src/services/NetworkImageLoader.cpp
+  src/services/NetworkImageProvider.h src/services/NetworkImageProvider.cpp
   # screen state
   src/screens/FormValidators.h src/screens/FormValidators.cpp
   src/screens/AuthFormState.h src/screens/AuthFormState.cpp
@@ -28,7 +45,10 @@ set(KOLAVIA_CORE_SOURCES
   src/screens/OnboardingScreenState.h src/screens/OnboardingScreenState.cpp
   src/screens/LoginScreenState.h src/screens/LoginScreenState.cpp
   src/screens/RegisterScreenState.h src/screens/RegisterScreenState.cpp
+  src/screens/FavoritesScreenState.h src/screens/FavoritesScreenState.cpp
+  src/screens/SearchFiltersState.h src/screens/SearchFiltersState.cpp
 )
 
 # The generated QML type registration includes each registered header by its bare file name.
-include_directories(src/core src/providers src/screens)
+include_directories(src/core src/models src/providers src/services src/screens)
+

@@ -41,6 +41,29 @@ inline constexpr char currencyEur[] = "EUR";
 inline constexpr double usdPerFcfa = 0.001639344262295082;    // 1/610
 inline constexpr double eurPerFcfa = 0.0015267175572519084;   // 1/655
 
+// Place catalogue
+inline constexpr char offlineCacheKey[] = "offline_destinations_cache_v1";
+inline constexpr char offlineCacheDateKey[] = "offline_destinations_cache_date_v1";
+inline constexpr int recommendationLimit = 10;
+// A place without coordinates stands at the centre of Yaoundé.
+inline constexpr double defaultLat = 3.848;
+inline constexpr double defaultLng = 11.5021;
+
+// Filters sheet: the price range slider and the radius slider
+inline constexpr double priceSliderMax = 50000;
+inline constexpr double radiusDefaultKm = 5.0;
+
+// Device position
+inline constexpr std::chrono::milliseconds positionTimeout = 8s;
+
+// Network pictures
+inline constexpr int imageCacheCapacity = 150;
+inline constexpr int imageAttempts = 3;
+inline constexpr std::chrono::milliseconds imageRetryStep = 600ms;   // wait = failed attempts x step
+inline constexpr std::chrono::milliseconds imageConnectTimeout = 6s;
+inline constexpr std::chrono::milliseconds imageReceiveTimeout = 10s;
+inline constexpr char imageProviderId[] = "netcache";
+
 // Forms
 inline constexpr int minPasswordLength = 6;
 inline constexpr int minNameLength = 2;

@@ -176,10 +176,15 @@
     X(budgetEstimated, "Coût estimé : %1", "Estimated cost: %1") \
     X(shareDestinationText, "Va voir %1 (%2) sur Kolavia Yaoundé ! %3", "Check out %1 (%2) on Kolavia Yaoundé! %3") \
     X(shareItineraryText, "Découvre mon itinéraire \"%1\" sur Kolavia Yaoundé (%2 étape(s)) ! %3", "Check out my itinerary \"%1\" on Kolavia Yaoundé (%2 stop(s))! %3") \
-    X(priceFree, "Gratuit", "Free")
+    X(priceFree, "Gratuit", "Free") \
+    X(offlineMode, "Mode hors-ligne", "Offline mode") \
+    X(offlineModeSince, "Mode hors-ligne — données du %1/%2", "Offline mode — data from %2/%1")
 
-// Texts that exist only in French, whatever the language: the onboarding slides.
+// Texts that exist only in French, whatever the language: the onboarding slides and the price texts of
+// the filters sheet ("%1" filled by the caller).
 #define KOLAVIA_FRENCH_ONLY_TEXTS(X) \
+    X(filterPrice, "%1 FCFA") \
+    X(filterPriceOpenEnded, "%1+ FCFA") \
     X(onboardingExploreTitle, "Découvrez Yaoundé") \
     X(onboardingExploreBody, "Des dizaines de lieux référencés - attractions, restaurants, marchés - avec prix moyens en FCFA et recommandations personnalisées.") \
     X(onboardingPlanTitle, "Planifiez vos sorties") \

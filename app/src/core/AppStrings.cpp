@@ -112,6 +112,17 @@ QString AppStrings::priceFree() const
     return pick(Template::priceFree.french, Template::priceFree.english);
 }
 
+QString AppStrings::offlineMode() const
+{
+    return pick(Template::offlineMode.french, Template::offlineMode.english);
+}
+
+QString AppStrings::offlineModeSince(int day, int month) const
+{
+    return pick(Template::offlineModeSince.french, Template::offlineModeSince.english)
+        .arg(QString::number(day), QString::number(month));
+}
+
 QStringList AppStrings::getterNames()
 {
     QStringList names;

@@ -31,6 +31,9 @@ public:
     QString shareDestinationText(const QString& name, const QString& quartier, const QString& link) const;
     QString shareItineraryText(const QString& title, int n, const QString& link) const;
     QString priceFree() const;
+    QString offlineMode() const;
+    // Day and month as plain numbers, in the order of the language (5/3 in French, 3/5 in English).
+    QString offlineModeSince(int day, int month) const;
 
     // Every getter by its QML name ("delete" for delete_()), for the QML string map.
     static QStringList getterNames();

@@ -1,11 +1,25 @@
 #include "core/KolaviaApp.h"
 
 #include "core/ApiConstants.h"
+#include "core/AppConstants.h"
 #include "providers/AuthProvider.h"
+#include "providers/DestinationProvider.h"
+#include "providers/FavoritesProvider.h"
 #include "providers/SettingsProvider.h"
+#include "services/NetworkImageProvider.h"
+
+#include <QQmlEngine>
 
 KolaviaApp::KolaviaApp(QObject* parent) : QObject(parent)
 {
+}
+
+KolaviaApp* KolaviaApp::create(QQmlEngine* engine, QJSEngine*)
+{
+    const QString provider = QString::fromLatin1(AppConstants::imageProviderId);
+    if (engine && !engine->imageProvider(provider))
+        engine->addImageProvider(provider, new NetworkImageProvider);
+    return new KolaviaApp(nullptr);
 }
 
 AuthProvider* KolaviaApp::auth()
@@ -20,6 +34,20 @@ SettingsProvider* KolaviaApp::settings()
     if (!m_settings)
         m_settings = new SettingsProvider(this);
     return m_settings;
+}
+
+DestinationProvider* KolaviaApp::destinations()
+{
+    if (!m_destinations)
+        m_destinations = new DestinationProvider(this);
+    return m_destinations;
+}
+
+FavoritesProvider* KolaviaApp::favorites()
+{
+    if (!m_favorites)
+        m_favorites = new FavoritesProvider(this);
+    return m_favorites;
 }
 
 QString KolaviaApp::version() const

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace JsonFields {
@@ -13,6 +15,21 @@ namespace {
 [[noreturn]] void fail(const char* key, const char* expected)
 {
     throw ParseError(std::string("\"") + key + "\" is not " + expected);
+}
+
+bool isAbsent(const QJsonValue& value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+std::optional<double> optionalNumber(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (isAbsent(value))
+        return std::nullopt;
+    if (!value.isDouble())
+        fail(key, "a number");
+    return value.toDouble();
 }
 
 }   // namespace
@@ -35,11 +52,16 @@ QString requiredString(const QJsonObject& object, const char* key)
 std::optional<QString> optionalString(const QJsonObject& object, const char* key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull())
+    if (isAbsent(value))
         return std::nullopt;
     if (!value.isString())
         fail(key, "a string");
     return value.toString();
+}
+
+QString stringOr(const QJsonObject& object, const char* key, const QString& fallback)
+{
+    return optionalString(object, key).value_or(fallback);
 }
 
 QStringList stringList(const QJsonObject& object, const char* key)
@@ -56,6 +78,32 @@ QStringList stringList(const QJsonObject& object, const char* key)
         list.append(element.toString());
     }
     return list;
+}
+
+double numberOr(const QJsonObject& object, const char* key, double fallback)
+{
+    return optionalNumber(object, key).value_or(fallback);
+}
+
+std::optional<int> optionalTruncatedInt(const QJsonObject& object, const char* key)
+{
+    const std::optional<double> number = optionalNumber(object, key);
+    if (!number)
+        return std::nullopt;
+    const double truncated = std::trunc(*number);
+    if (truncated < double(std::numeric_limits<int>::min()) || truncated > double(std::numeric_limits<int>::max()))
+        fail(key, "a number in range");
+    return int(truncated);
+}
+
+int truncatedIntOr(const QJsonObject& object, const char* key, int fallback)
+{
+    return optionalTruncatedInt(object, key).value_or(fallback);
+}
+
+void requireNumberIfPresent(const QJsonObject& object, const char* key)
+{
+    optionalNumber(object, key);
 }
 
 }   // namespace JsonFields

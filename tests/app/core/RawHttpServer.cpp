@@ -1,9 +1,17 @@
 #include "RawHttpServer.h"
 
 #include <QHostAddress>
+#include <QTimer>
+
+QByteArray RawHttpServer::Request::target() const
+{
+    const QList<QByteArray> requestLine = bytes.left(bytes.indexOf("\r\n")).split(' ');
+    return requestLine.size() >= 2 ? requestLine.at(1) : QByteArray();
+}
 
 RawHttpServer::RawHttpServer(QObject* parent) : QObject(parent)
 {
+    m_clock.start();
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             m_sockets.append(socket);
@@ -63,9 +71,24 @@ void RawHttpServer::onReadyRead(QTcpSocket* socket)
     m_lastRequest = buffer;
     if (buffer.size() < headerEnd + 4 + lastHeader("Content-Length").toLongLong())
         return;
-    ++m_requestCount;
-    if (m_answer.isEmpty())
+    const Request request{buffer, m_clock.elapsed()};
+    m_requests.append(request);
+    const Reply reply = m_responder ? m_responder(request) : Reply{m_answer};
+    if (reply.answer.isEmpty())
         return;
-    socket->write(m_answer);
+    if (reply.delay.count() <= 0) {
+        send(socket, reply.answer);
+        return;
+    }
+    QTimer::singleShot(reply.delay, this, [this, target = QPointer<QTcpSocket>(socket), answer = reply.answer] {
+        send(target, answer);
+    });
+}
+
+void RawHttpServer::send(QPointer<QTcpSocket> socket, const QByteArray& answer)
+{
+    if (!socket)
+        return;
+    socket->write(answer);
     socket->disconnectFromHost();
 }

@@ -88,6 +88,61 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(login, "submit");
         QCOMPARE(object->property("emailError").toString(), QStringLiteral("Entrez un email valide"));
     }
+
+    void catalogueTypesAreReachedFromQml()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        const auto object = create(engine, R"(
+            property bool sameStores: App.destinations === App.destinations && App.favorites === App.favorites
+            property bool offline: App.destinations.isOffline
+            property bool filtersActive: App.destinations.filtersActive
+            property var maxDistance: App.destinations.maxDistanceKm
+            property string banner: App.destinations.offlineBannerText("en")
+            property string error: App.destinations.errorText("fr")
+            property int favoriteCount: App.favorites.count
+            property bool included: App.favorites.ids.includes("x")
+            property int categories: Categories.keys.length
+            property int categoryCount: Categories.count
+            property string fallbackIcon: Categories.icon("zoo")
+            property string museumLabel: Categories.label("museum")
+            property string distance: Location.formatKm(0.5)
+            property string emoji: Avatars.emojiFor("girl")
+            property string shared
+            property FavoritesScreenState favoritesScreen: FavoritesScreenState {
+                destinations: App.destinations
+                favorites: App.favorites
+            }
+            property bool screenLoading: favoritesScreen.loading
+            property SearchFiltersState filters: SearchFiltersState { destinations: App.destinations }
+            property string endText: filters.priceEndText
+            property NetworkImageLoader image: NetworkImageLoader {}
+            property string imageStatus: image.status
+            Component.onCompleted: {
+                Share.shareRequested.connect(function(text) { shared = text })
+                Share.shareText("Va voir")
+            })");
+        QVERIFY(object);
+        QVERIFY(object->property("sameStores").toBool());
+        QVERIFY(!object->property("offline").toBool());
+        QVERIFY(!object->property("filtersActive").toBool());
+        QVERIFY(!object->property("maxDistance").isValid());
+        QCOMPARE(object->property("banner").toString(), QStringLiteral("Offline mode"));
+        QVERIFY(object->property("error").toString().isEmpty());
+        QCOMPARE(object->property("favoriteCount").toInt(), 0);
+        QVERIFY(!object->property("included").toBool());
+        QCOMPARE(object->property("categories").toInt(), 18);
+        QCOMPARE(object->property("categoryCount").toInt(), 18);
+        QCOMPARE(object->property("fallbackIcon").toString(), QStringLiteral("place"));
+        QCOMPARE(object->property("museumLabel").toString(), QStringLiteral("Musées"));
+        QCOMPARE(object->property("distance").toString(), QStringLiteral("500 m"));
+        QCOMPARE(object->property("emoji").toString(), QStringLiteral("👧"));
+        QCOMPARE(object->property("shared").toString(), QStringLiteral("Va voir"));
+        QVERIFY(object->property("screenLoading").toBool());
+        QCOMPARE(object->property("endText").toString(), QStringLiteral("50000+ FCFA"));
+        QCOMPARE(object->property("imageStatus").toString(), QStringLiteral("failed"));
+        QVERIFY(engine.imageProvider(QStringLiteral("netcache")));
+    }
 };
 
 QTEST_MAIN(TestKolaviaApp)

@@ -1,0 +1,315 @@
+#include "providers/DestinationProvider.h"
+
+#include "core/ApiClient.h"
+#include "core/AppConstants.h"
+#include "core/AppStrings.h"
+#include "core/DecimalText.h"
+#include "models/JsonFields.h"
+#include "models/ParseError.h"
+#include "providers/DestinationCache.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// The `results` array of a list answer, every element a place.
+QList<Destination> placesOf(const QJsonValue& body)
+{
+    const QJsonValue results = JsonFields::requireObject(body, "answer").value(QLatin1String("results"));
+    if (!results.isArray())
+        throw ParseError("\"results\" is not a list");
+    QList<Destination> places;
+    const QJsonArray array = results.toArray();
+    places.reserve(array.size());
+    for (const QJsonValue element : array)
+        places.append(Destination::fromJson(JsonFields::requireObject(element, "results")));
+    return places;
+}
+
+// Values are fully percent-encoded so that "+", "&" or "#" in a search text reach the backend as typed.
+void addParameter(QUrlQuery& query, const char* key, const QString& value)
+{
+    query.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+}
+
+QUrlQuery recommendationsQuery()
+{
+    QUrlQuery query;
+    addParameter(query, "limit", QString::number(AppConstants::recommendationLimit));
+    return query;
+}
+
+// An id is one path segment, whatever characters it holds.
+QString destinationPath(const QString& id)
+{
+    return QStringLiteral("/destinations/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+bool matchesText(const Destination& place, const QString& lowerText)
+{
+    if (place.name.toLower().contains(lowerText) || place.quartier.toLower().contains(lowerText)
+        || place.description.toLower().contains(lowerText))
+        return true;
+    for (const QString& tag : place.tags) {
+        if (tag.toLower().contains(lowerText))
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
+DestinationProvider::DestinationProvider(QObject* parent)
+    : QObject(parent), m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+QList<Destination> DestinationProvider::visibleDestinations() const
+{
+    if (!m_openNowOnly)
+        return m_destinations;
+    const QDateTime now = m_clock();
+    QList<Destination> open;
+    for (const Destination& place : m_destinations) {
+        if (place.isLikelyOpenNow(now))
+            open.append(place);
+    }
+    return open;
+}
+
+bool DestinationProvider::filtersActive() const
+{
+    return m_minPrice || m_maxPrice || m_maxDistanceKm || m_openNowOnly;
+}
+
+void DestinationProvider::setOpenNowOnly(bool openNowOnly)
+{
+    if (m_openNowOnly == openNowOnly)
+        return;
+    m_openNowOnly = openNowOnly;
+    Q_EMIT changed();
+}
+
+void DestinationProvider::search(const QVariantMap& args)
+{
+    search(SearchArgs::fromVariantMap(args));
+}
+
+QCoro::Task<> DestinationProvider::search(SearchArgs args)
+{
+    QPointer<DestinationProvider> self(this);
+    const quint64 ticket = ++m_lastSearch;
+    m_loading = true;
+    m_error = nullptr;
+    applyArguments(args);
+    Q_EMIT changed();
+
+    const QUrlQuery query = searchQuery();
+    std::optional<QList<Destination>> places;
+    std::exception_ptr failure;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/destinations"), query);
+        places = placesOf(response.body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || ticket != m_lastSearch)
+        co_return;
+
+    if (places) {
+        m_destinations = std::move(*places);
+        m_isOffline = false;
+        if (isUnfilteredCatalogue())
+            DestinationCache::write(m_destinations, QDateTime::currentDateTime());   // best effort
+    } else if (!searchOffline()) {
+        m_error = failure;
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void DestinationProvider::applyArguments(const SearchArgs& args)
+{
+    if (args.q)
+        m_q = *args.q;
+    m_category = args.category;
+    if (args.resetPriceFilter) {
+        m_minPrice.reset();
+        m_maxPrice.reset();
+    } else {
+        if (args.minPrice)
+            m_minPrice = args.minPrice;
+        if (args.maxPrice)
+            m_maxPrice = args.maxPrice;
+    }
+    if (args.resetDistanceFilter)
+        m_maxDistanceKm.reset();
+    else if (args.maxDistanceKm)
+        m_maxDistanceKm = args.maxDistanceKm;
+}
+
+QUrlQuery DestinationProvider::searchQuery() const
+{
+    QUrlQuery query;
+    if (!m_q.isEmpty())
+        addParameter(query, "q", m_q);
+    if (m_category)
+        addParameter(query, "category", *m_category);
+    if (m_minPrice)
+        addParameter(query, "min_price", QString::number(*m_minPrice));
+    if (m_maxPrice)
+        addParameter(query, "max_price", QString::number(*m_maxPrice));
+    if (m_maxDistanceKm && m_userLat && m_userLng) {
+        addParameter(query, "user_lat", DecimalText::shortest(*m_userLat));
+        addParameter(query, "user_lng", DecimalText::shortest(*m_userLng));
+        addParameter(query, "max_distance_km", DecimalText::shortest(*m_maxDistanceKm));
+    }
+    return query;
+}
+
+// The radius takes no part: a nearby subset replaces the copy too.
+bool DestinationProvider::isUnfilteredCatalogue() const
+{
+    return m_q.isEmpty() && !m_category && !m_minPrice && !m_maxPrice;
+}
+
+// The copy filtered by text, category and price; the radius is not applied offline.
+bool DestinationProvider::searchOffline()
+{
+    const std::optional<QList<Destination>> cached = readCache();
+    if (!cached)
+        return false;
+    const QString text = m_q.toLower();
+    QList<Destination> places;
+    for (const Destination& place : *cached) {
+        if (!text.isEmpty() && !matchesText(place, text))
+            continue;
+        if (m_category && place.category != *m_category)
+            continue;
+        if (m_minPrice && place.avgPriceFcfa < *m_minPrice)
+            continue;
+        if (m_maxPrice && place.avgPriceFcfa > *m_maxPrice)
+            continue;
+        places.append(place);
+    }
+    m_destinations = std::move(places);
+    m_isOffline = true;
+    return true;
+}
+
+// The date is taken before the places are decoded, as it is stored beside them.
+std::optional<QList<Destination>> DestinationProvider::readCache()
+{
+    const std::optional<QString> text = DestinationCache::readText();
+    if (!text)
+        return std::nullopt;
+    m_offlineCacheDate = DestinationCache::readDate();
+    return DestinationCache::decode(*text);
+}
+
+void DestinationProvider::loadRecommendations()
+{
+    loadRecommendationsAsync();
+}
+
+QCoro::Task<> DestinationProvider::loadRecommendationsAsync()
+{
+    QPointer<DestinationProvider> self(this);
+    const quint64 ticket = ++m_lastRecommendations;
+    m_loadingRecommendations = true;
+    Q_EMIT changed();
+
+    const QUrlQuery query = recommendationsQuery();
+    std::optional<QList<Destination>> places;
+    std::exception_ptr failure;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/recommendations"), query);
+        places = placesOf(response.body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || ticket != m_lastRecommendations)
+        co_return;
+
+    // A failure shares the search's error, so the explore tab shows it too until the next search.
+    if (places)
+        m_recommendations = std::move(*places);
+    else
+        m_error = failure;
+    m_loadingRecommendations = false;
+    Q_EMIT changed();
+}
+
+std::optional<Destination> DestinationProvider::byId(const QString& id) const
+{
+    for (const Destination& place : m_destinations) {
+        if (place.id == id)
+            return place;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString id)
+{
+    std::optional<Destination> place = byId(id);
+    if (place)
+        co_return place;
+    const QString path = destinationPath(id);
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(path);
+        place = Destination::fromJson(JsonFields::requireObject(response.body, "answer"));
+    } catch (...) {
+        place.reset();
+    }
+    co_return place;
+}
+
+std::optional<QString> DestinationProvider::errorMessage(const AppStrings& strings) const
+{
+    if (!m_error)
+        return std::nullopt;
+    return ApiClient::errorMessage(m_error, strings);
+}
+
+void DestinationProvider::setUserLocation(double lat, double lng)
+{
+    m_userLat = lat;
+    m_userLng = lng;
+}
+
+QString DestinationProvider::errorText(const QString& languageCode) const
+{
+    return errorMessage(AppStrings(languageCode)).value_or(QString());
+}
+
+QString DestinationProvider::offlineBannerText(const QString& languageCode) const
+{
+    const AppStrings strings(languageCode);
+    if (!m_offlineCacheDate)
+        return strings.offlineMode();
+    const QDate date = m_offlineCacheDate->date();
+    return strings.offlineModeSince(date.day(), date.month());
+}
+
+void DestinationProvider::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+QVariant DestinationProvider::minPriceForQml() const
+{
+    return m_minPrice ? QVariant(*m_minPrice) : QVariant();
+}
+
+QVariant DestinationProvider::maxPriceForQml() const
+{
+    return m_maxPrice ? QVariant(*m_maxPrice) : QVariant();
+}
+
+QVariant DestinationProvider::maxDistanceKmForQml() const
+{
+    return m_maxDistanceKm ? QVariant(*m_maxDistanceKm) : QVariant();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "models/Destination.h"
+#include "providers/SearchArgs.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class AppStrings;
+class QUrlQuery;
+
+// The place catalogue: the places of the current search and filters, the personal recommendations, the
+// search parameters, and an offline copy of the unfiltered catalogue that stands in when the backend
+// cannot be reached. Searches may overlap: the last one started decides the list, and `loading` stays
+// true until it ends.
+class DestinationProvider : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("DestinationProvider is owned by App")
+
+    Q_PROPERTY(QVariantList destinations READ destinationsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList visibleDestinations READ visibleDestinationsForQml NOTIFY changed)
+    Q_PROPERTY(QVariantList recommendations READ recommendationsForQml NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loadingRecommendations READ loadingRecommendations NOTIFY changed)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY changed)
+    Q_PROPERTY(QDateTime offlineCacheDate READ offlineCacheDateForQml NOTIFY changed)
+    Q_PROPERTY(QString q READ q NOTIFY changed)
+    Q_PROPERTY(QString category READ categoryForQml NOTIFY changed)   // empty: none
+    Q_PROPERTY(QVariant minPrice READ minPriceForQml NOTIFY changed)   // undefined: none
+    Q_PROPERTY(QVariant maxPrice READ maxPriceForQml NOTIFY changed)
+    Q_PROPERTY(QVariant maxDistanceKm READ maxDistanceKmForQml NOTIFY changed)
+    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
+    Q_PROPERTY(bool openNowOnly READ openNowOnly WRITE setOpenNowOnly NOTIFY changed)
+
+public:
+    explicit DestinationProvider(QObject* parent = nullptr);
+
+    const QList<Destination>& destinations() const { return m_destinations; }
+    // `destinations`, less the places estimated closed now when openNowOnly is set; computed on each read.
+    QList<Destination> visibleDestinations() const;
+    const QList<Destination>& recommendations() const { return m_recommendations; }
+    bool loading() const { return m_loading; }
+    bool loadingRecommendations() const { return m_loadingRecommendations; }
+    bool hasError() const { return bool(m_error); }
+    std::exception_ptr error() const { return m_error; }
+    bool isOffline() const { return m_isOffline; }
+    std::optional<QDateTime> offlineCacheDate() const { return m_offlineCacheDate; }
+    QString q() const { return m_q; }
+    std::optional<QString> category() const { return m_category; }
+    std::optional<int> minPrice() const { return m_minPrice; }
+    std::optional<int> maxPrice() const { return m_maxPrice; }
+    std::optional<double> maxDistanceKm() const { return m_maxDistanceKm; }
+    bool filtersActive() const;
+    bool openNowOnly() const { return m_openNowOnly; }
+    void setOpenNowOnly(bool openNowOnly);
+
+    // Never throws: a failure is kept in `error` unless the offline copy stood in.
+    QCoro::Task<> search(SearchArgs args);
+    QCoro::Task<> loadRecommendationsAsync();
+    // From `destinations` only; never asks the backend.
+    std::optional<Destination> byId(const QString& id) const;
+    // byId, else the backend; none on any failure. The place is not added to `destinations`.
+    QCoro::Task<std::optional<Destination>> fetchById(QString id);
+    std::optional<QString> errorMessage(const AppStrings& strings) const;
+
+    Q_INVOKABLE void search(const QVariantMap& args);
+    Q_INVOKABLE void loadRecommendations();
+    // Kept for the next search with a radius; no change notification.
+    Q_INVOKABLE void setUserLocation(double lat, double lng);
+    Q_INVOKABLE QString errorText(const QString& languageCode) const;
+    Q_INVOKABLE QString offlineBannerText(const QString& languageCode) const;
+
+    // The clock of the open-now estimate; the local time by default.
+    void setClock(std::function<QDateTime()> clock);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QVariantList destinationsForQml() const { return Destination::toVariantList(m_destinations); }
+    QVariantList visibleDestinationsForQml() const { return Destination::toVariantList(visibleDestinations()); }
+    QVariantList recommendationsForQml() const { return Destination::toVariantList(m_recommendations); }
+    QDateTime offlineCacheDateForQml() const { return m_offlineCacheDate.value_or(QDateTime()); }
+    QString categoryForQml() const { return m_category.value_or(QString()); }
+    QVariant minPriceForQml() const;
+    QVariant maxPriceForQml() const;
+    QVariant maxDistanceKmForQml() const;
+
+    void applyArguments(const SearchArgs& args);
+    QUrlQuery searchQuery() const;
+    bool isUnfilteredCatalogue() const;
+    bool searchOffline();
+    std::optional<QList<Destination>> readCache();
+
+    QList<Destination> m_destinations;
+    QList<Destination> m_recommendations;
+    bool m_loading = false;
+    quint64 m_lastSearch = 0;   // the number of the last search started; older answers are dropped
+    bool m_loadingRecommendations = false;
+    quint64 m_lastRecommendations = 0;
+    std::exception_ptr m_error;
+    QString m_q;
+    std::optional<QString> m_category;
+    std::optional<int> m_minPrice;
+    std::optional<int> m_maxPrice;
+    std::optional<double> m_maxDistanceKm;
+    std::optional<double> m_userLat;
+    std::optional<double> m_userLng;
+    bool m_isOffline = false;
+    std::optional<QDateTime> m_offlineCacheDate;
+    bool m_openNowOnly = false;
+    std::function<QDateTime()> m_clock;
+};

@@ -1,0 +1,104 @@
+#include "providers/FavoritesProvider.h"
+
+#include "core/ApiClient.h"
+#include "models/JsonFields.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+// An id is one path segment, whatever characters it holds.
+QString favoritePath(const QString& id)
+{
+    return QStringLiteral("/favorites/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+// `destination_ids` in order, without repeats; a missing member counts as none.
+QStringList idsOf(const QJsonValue& body)
+{
+    QStringList ids;
+    for (const QString& id : JsonFields::stringList(JsonFields::requireObject(body, "answer"), "destination_ids")) {
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+}   // namespace
+
+FavoritesProvider::FavoritesProvider(QObject* parent) : QObject(parent)
+{
+}
+
+void FavoritesProvider::load()
+{
+    loadAsync();
+}
+
+void FavoritesProvider::toggle(const QString& id)
+{
+    toggleAsync(id);
+}
+
+void FavoritesProvider::clear()
+{
+    m_ids.clear();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> FavoritesProvider::loadAsync()
+{
+    QPointer<FavoritesProvider> self(this);
+    QStringList ids;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/favorites"));
+        ids = idsOf(response.body);
+    } catch (...) {
+        ids.clear();
+    }
+    if (!self)
+        co_return;
+    m_ids = ids;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> FavoritesProvider::toggleAsync(QString id)
+{
+    QPointer<FavoritesProvider> self(this);
+    const bool wasFavorite = isFavorite(id);
+    if (wasFavorite)
+        remove(id);
+    else
+        add(id);
+    Q_EMIT changed();
+
+    const QString path = favoritePath(id);
+    bool failed = false;
+    try {
+        if (wasFavorite)
+            co_await ApiClient::instance().del(path);
+        else
+            co_await ApiClient::instance().post(path);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !failed)
+        co_return;
+    if (wasFavorite)
+        add(id);
+    else
+        remove(id);
+    Q_EMIT changed();
+}
+
+void FavoritesProvider::add(const QString& id)
+{
+    if (!m_ids.contains(id))
+        m_ids.append(id);
+}
+
+void FavoritesProvider::remove(const QString& id)
+{
+    m_ids.removeAll(id);
+}

@@ -1,0 +1,172 @@
+#include "screens/SearchFiltersState.h"
+
+#include "core/AppConstants.h"
+#include "core/AppStrings.h"
+#include "services/LocationService.h"
+
+
+#include <cmath>
+
+namespace {
+
+double clampedPrice(double price)
+{
+    return std::isnan(price) ? 0 : qBound(0.0, price, AppConstants::priceSliderMax);
+}
+
+QString roundedText(double value)
+{
+    return QString::number(std::llround(value));
+}
+
+}   // namespace
+
+SearchFiltersState::SearchFiltersState(QObject* parent)
+    : QObject(parent), m_priceEnd(AppConstants::priceSliderMax), m_positionSource(&LocationService::getCurrentPosition)
+{
+}
+
+void SearchFiltersState::setDestinations(DestinationProvider* destinations)
+{
+    if (m_destinations == destinations)
+        return;
+    m_destinations = destinations;
+    Q_EMIT changed();
+}
+
+void SearchFiltersState::setPriceStart(double price)
+{
+    price = clampedPrice(price);
+    if (m_priceStart == price)
+        return;
+    m_priceStart = price;
+    Q_EMIT changed();
+}
+
+void SearchFiltersState::setPriceEnd(double price)
+{
+    price = clampedPrice(price);
+    if (m_priceEnd == price)
+        return;
+    m_priceEnd = price;
+    Q_EMIT changed();
+}
+
+void SearchFiltersState::setOpenNow(bool openNow)
+{
+    if (m_openNow == openNow)
+        return;
+    m_openNow = openNow;
+    Q_EMIT changed();
+}
+
+QString SearchFiltersState::priceStartText() const
+{
+    return FrenchOnlyTexts::filterPrice().arg(roundedText(m_priceStart));
+}
+
+QString SearchFiltersState::priceEndText() const
+{
+    if (m_priceEnd >= AppConstants::priceSliderMax)
+        return FrenchOnlyTexts::filterPriceOpenEnded().arg(roundedText(AppConstants::priceSliderMax));
+    return FrenchOnlyTexts::filterPrice().arg(roundedText(m_priceEnd));
+}
+
+QString SearchFiltersState::distanceText() const
+{
+    return LocationService::formatKm(m_maxKm.value_or(AppConstants::radiusDefaultKm));
+}
+
+void SearchFiltersState::setPositionSource(PositionSource source)
+{
+    m_positionSource = std::move(source);
+}
+
+void SearchFiltersState::init()
+{
+    m_priceStart = 0;
+    m_priceEnd = AppConstants::priceSliderMax;
+    m_maxKm.reset();
+    if (m_destinations) {
+        if (const auto minPrice = m_destinations->minPrice())
+            m_priceStart = clampedPrice(*minPrice);
+        if (const auto maxPrice = m_destinations->maxPrice())
+            m_priceEnd = clampedPrice(*maxPrice);
+        m_maxKm = m_destinations->maxDistanceKm();
+    }
+    m_distanceEnabled = false;
+    m_openNow = false;
+    Q_EMIT changed();
+}
+
+void SearchFiltersState::setMaxKm(double km)
+{
+    if (m_maxKm == km)
+        return;
+    m_maxKm = km;
+    Q_EMIT changed();
+}
+
+void SearchFiltersState::enableDistanceFilter()
+{
+    enableDistanceFilterAsync();
+}
+
+QCoro::Task<> SearchFiltersState::enableDistanceFilterAsync()
+{
+    if (m_locating)
+        co_return;
+    QPointer<SearchFiltersState> self(this);
+    m_locating = true;
+    Q_EMIT changed();
+
+    const PositionSource source = m_positionSource;
+    const std::optional<QGeoCoordinate> position = co_await source();
+    if (!self)
+        co_return;
+    m_locating = false;
+    if (!position) {
+        m_distanceEnabled = false;
+        Q_EMIT changed();
+        Q_EMIT positionUnavailable();
+        co_return;
+    }
+    if (m_destinations)
+        m_destinations->setUserLocation(position->latitude(), position->longitude());
+    m_distanceEnabled = true;
+    m_maxKm = AppConstants::radiusDefaultKm;
+    Q_EMIT changed();
+}
+
+void SearchFiltersState::apply()
+{
+    if (m_destinations) {
+        m_destinations->setOpenNowOnly(m_openNow);
+        SearchArgs args;
+        args.minPrice = int(std::lround(m_priceStart));
+        args.maxPrice = int(std::lround(m_priceEnd));
+        if (m_distanceEnabled)
+            args.maxDistanceKm = m_maxKm;
+        args.resetDistanceFilter = !m_distanceEnabled;
+        m_destinations->search(std::move(args));
+    }
+    Q_EMIT done();
+}
+
+void SearchFiltersState::reset()
+{
+    m_priceStart = 0;
+    m_priceEnd = AppConstants::priceSliderMax;
+    m_maxKm.reset();
+    m_distanceEnabled = false;
+    m_openNow = false;
+    Q_EMIT changed();
+    if (m_destinations) {
+        m_destinations->setOpenNowOnly(false);
+        SearchArgs args;
+        args.resetPriceFilter = true;
+        args.resetDistanceFilter = true;
+        m_destinations->search(std::move(args));
+    }
+    Q_EMIT done();
+}

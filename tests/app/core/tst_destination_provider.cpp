@@ -1,0 +1,272 @@
+// The catalogue store against the real kolavia-server and its seed catalogue of Yaoundé: what each
+// argument shape finds, the offline copy of the real catalogue, the fallback with the server stopped,
+// recommendations and look-ups.
+#include "CoreTest.h"
+
+#include "TestServer.h"
+#include "core/AppConstants.h"
+#include "core/AppStrings.h"
+#include "providers/AuthProvider.h"
+#include "providers/DestinationCache.h"
+#include "providers/DestinationProvider.h"
+#include "services/LocationService.h"
+
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+SearchArgs text(const QString& q)
+{
+    SearchArgs args;
+    args.q = q;
+    return args;
+}
+
+SearchArgs category(const QString& key)
+{
+    SearchArgs args;
+    args.q = QString();
+    args.category = key;
+    return args;
+}
+
+SearchArgs prices(int min, int max)
+{
+    SearchArgs args;
+    args.minPrice = min;
+    args.maxPrice = max;
+    return args;
+}
+
+SearchArgs radius(double km)
+{
+    SearchArgs args;
+    args.maxDistanceKm = km;
+    return args;
+}
+
+SearchArgs resetAll()
+{
+    SearchArgs args;
+    args.q = QString();
+    args.resetPriceFilter = true;
+    args.resetDistanceFilter = true;
+    return args;
+}
+
+void removeCopy()
+{
+    QSettings settings;
+    settings.remove(QLatin1String(AppConstants::offlineCacheKey));
+    settings.remove(QLatin1String(AppConstants::offlineCacheDateKey));
+    settings.sync();
+}
+
+QStringList idsOf(const QList<Destination>& places)
+{
+    QStringList ids;
+    for (const Destination& place : places)
+        ids.append(place.id);
+    return ids;
+}
+
+bool mentions(const Destination& place, const QString& lowerText)
+{
+    const QString all = (place.name + QLatin1Char('\n') + place.quartier + QLatin1Char('\n') + place.description
+                         + QLatin1Char('\n') + place.tags.join(QLatin1Char('\n')))
+                            .toLower();
+    return all.contains(lowerText);
+}
+
+}   // namespace
+
+class TestDestinationProvider : public QObject
+{
+    Q_OBJECT
+
+    TestServer m_server;
+    QList<Destination> m_catalogue;   // the whole seed, as an unfiltered search gives it
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CoreTest::startClean();
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        CoreTest::useBackend(m_server.baseUrl());
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Nadia Ekambi"), CoreTest::uniqueEmail("nadia"),
+                                                 QStringLiteral("secret pass"), {QStringLiteral("culture")})));
+        DestinationProvider store;
+        CoreTest::await(store.search(text(QString())));
+        m_catalogue = store.destinations();
+        QVERIFY(m_catalogue.size() >= 80);
+    }
+
+    void init()
+    {
+        if (!m_server.isRunning())
+            QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        removeCopy();
+    }
+
+    void categoryAloneFindsOnlyThatCategory()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(category(QStringLiteral("museum"))));
+        QVERIFY(!store.destinations().isEmpty());
+        for (const Destination& place : store.destinations())
+            QCOMPARE(place.category, QStringLiteral("museum"));
+        QVERIFY(!DestinationCache::readText());
+    }
+
+    void textIsKeptAndCategoryDropped()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(text(QStringLiteral("musee"))));
+        const QStringList byText = idsOf(store.destinations());
+        QVERIFY(!byText.isEmpty());
+        SearchArgs withCategory = text(QStringLiteral("musee"));
+        withCategory.category = QStringLiteral("museum");
+        CoreTest::await(store.search(withCategory));
+        QVERIFY(store.destinations().size() <= byText.size());
+
+        CoreTest::await(store.search(SearchArgs{}));
+        QCOMPARE(store.q(), QStringLiteral("musee"));
+        QVERIFY(!store.category());
+        QCOMPARE(idsOf(store.destinations()), byText);
+    }
+
+    void fullPriceRangeStillExcludesDearPlaces()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(prices(0, 50000)));
+        QVERIFY(!store.hasError());
+        QVERIFY(store.destinations().size() < m_catalogue.size());
+        for (const Destination& place : store.destinations())
+            QVERIFY(place.avgPriceFcfa <= 50000);
+        QVERIFY(store.filtersActive());
+        QVERIFY(!DestinationCache::readText());
+    }
+
+    void radiusAroundTheUserReplacesTheCopy()
+    {
+        DestinationProvider store;
+        store.setUserLocation(3.86, 11.52);
+        CoreTest::await(store.search(radius(2.5)));
+        QVERIFY(!store.hasError());
+        QVERIFY(!store.destinations().isEmpty());
+        QVERIFY(store.destinations().size() < m_catalogue.size());
+        for (const Destination& place : store.destinations())
+            QVERIFY(LocationService::haversineKm(3.86, 11.52, place.lat, place.lng) <= 2.5 + 1e-6);
+        const auto copy = DestinationCache::decode(DestinationCache::readText().value_or(QString()));
+        QVERIFY(copy);
+        QCOMPARE(idsOf(*copy), idsOf(store.destinations()));
+    }
+
+    void offlineCopyOfTheRealCatalogueReadsBack()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(text(QString())));
+        const auto copy = DestinationCache::decode(DestinationCache::readText().value_or(QString()));
+        QVERIFY(copy);
+        QCOMPARE(*copy, m_catalogue);
+        QVERIFY(DestinationCache::readDate());
+    }
+
+    void offlineFallbackWithTheServerStopped()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(text(QString())));
+        m_server.stop();
+
+        CoreTest::await(store.search(text(QStringLiteral("BAR"))));
+        QVERIFY(store.isOffline());
+        QVERIFY(!store.hasError());
+        QVERIFY(store.offlineCacheDate());
+        QStringList expected;
+        for (const Destination& place : m_catalogue) {
+            if (mentions(place, QStringLiteral("bar")))
+                expected.append(place.id);
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(idsOf(store.destinations()), expected);
+
+        CoreTest::await(store.search(category(QStringLiteral("health"))));
+        QVERIFY(!store.destinations().isEmpty());
+        for (const Destination& place : store.destinations())
+            QCOMPARE(place.category, QStringLiteral("health"));
+
+        CoreTest::await(store.search(prices(0, 0)));
+        QVERIFY(!store.destinations().isEmpty());
+        for (const Destination& place : store.destinations())
+            QCOMPARE(place.avgPriceFcfa, 0);
+
+        // The radius is not applied offline.
+        store.setUserLocation(3.86, 11.52);
+        CoreTest::await(store.search(resetAll()));
+        SearchArgs nearby = radius(0.1);
+        nearby.q = QString();
+        CoreTest::await(store.search(nearby));
+        QCOMPARE(store.destinations(), m_catalogue);
+        QVERIFY(store.isOffline());
+    }
+
+    void noCopyAndNoServerKeepsTheList()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(category(QStringLiteral("museum"))));
+        const QList<Destination> museums = store.destinations();
+        m_server.stop();
+        CoreTest::await(store.search(text(QString())));
+        QVERIFY(store.hasError());
+        QVERIFY(!store.isOffline());
+        QVERIFY(!store.loading());
+        QCOMPARE(store.destinations(), museums);
+        QCOMPARE(store.errorText(QStringLiteral("fr")), AppStrings(QStringLiteral("fr")).cannotReachServer());
+    }
+
+    void recommendationsCarryTheirReasons()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.loadRecommendationsAsync());
+        QVERIFY(!store.hasError());
+        QVERIFY(!store.loadingRecommendations());
+        QVERIFY(!store.recommendations().isEmpty());
+        QVERIFY(store.recommendations().size() <= 10);
+        for (const Destination& place : store.recommendations())
+            QVERIFY2(!place.reasons.isEmpty(), qPrintable(place.id));
+        bool followsInterest = false;
+        for (const Destination& place : store.recommendations())
+            followsInterest = followsInterest || place.reasons.join(QLatin1Char(' ')).contains(QStringLiteral("culture"));
+        QVERIFY(followsInterest);
+    }
+
+    void byIdLooksOnlyAtTheListButFetchByIdAsks()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(category(QStringLiteral("museum"))));
+        CoreTest::await(store.loadRecommendationsAsync());
+        std::optional<Destination> onlyRecommended;
+        for (const Destination& place : store.recommendations()) {
+            if (!store.byId(place.id)) {
+                onlyRecommended = place;
+                break;
+            }
+        }
+        QVERIFY(onlyRecommended);
+        QVERIFY(!store.byId(onlyRecommended->id));
+
+        const std::optional<Destination> fetched = CoreTest::await(store.fetchById(onlyRecommended->id));
+        QVERIFY(fetched);
+        QCOMPARE(fetched->name, onlyRecommended->name);
+        QVERIFY(!store.byId(onlyRecommended->id));
+
+        const Destination museum = store.destinations().first();
+        QCOMPARE(store.byId(museum.id), std::optional(museum));
+        QVERIFY(!CoreTest::await(store.fetchById(QStringLiteral("no-such-place"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDestinationProvider)
+#include "tst_destination_provider.moc"

@@ -1,0 +1,104 @@
+// Distances, bearings, the distance text and the device position on a machine without a position source.
+#include "CoreTest.h"
+
+#include "services/LocationService.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cmath>
+
+class TestLocationService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void haversineKm_data()
+    {
+        QTest::addColumn<double>("lat1");
+        QTest::addColumn<double>("lng1");
+        QTest::addColumn<double>("lat2");
+        QTest::addColumn<double>("lng2");
+        QTest::addColumn<double>("km");
+        QTest::newRow("same point") << 3.848 << 11.5021 << 3.848 << 11.5021 << 0.0;
+        QTest::newRow("0.01 degree east in Yaoundé") << 3.848 << 11.5021 << 3.848 << 11.5121 << 1.109;
+        QTest::newRow("one degree of latitude") << 0.0 << 0.0 << 1.0 << 0.0 << 111.195;
+        QTest::newRow("antipodes") << 0.0 << 0.0 << 0.0 << 180.0 << 20015.087;
+        QTest::newRow("symmetric") << 3.848 << 11.5121 << 3.848 << 11.5021 << 1.109;
+    }
+
+    void haversineKm()
+    {
+        QFETCH(double, lat1);
+        QFETCH(double, lng1);
+        QFETCH(double, lat2);
+        QFETCH(double, lng2);
+        QFETCH(double, km);
+        QVERIFY2(std::abs(LocationService::haversineKm(lat1, lng1, lat2, lng2) - km) < 0.001,
+                 qPrintable(QString::number(LocationService::haversineKm(lat1, lng1, lat2, lng2), 'f', 6)));
+    }
+
+    void bearingBetween_data()
+    {
+        QTest::addColumn<double>("lat2");
+        QTest::addColumn<double>("lng2");
+        QTest::addColumn<double>("bearing");
+        QTest::newRow("north") << 4.0 << 11.5 << 0.0;
+        QTest::newRow("east") << 3.848 << 11.6 << 90.0;
+        QTest::newRow("south") << 3.0 << 11.5 << 180.0;
+        QTest::newRow("west is 270, never -90") << 3.848 << 11.4 << 270.0;
+    }
+
+    void bearingBetween()
+    {
+        QFETCH(double, lat2);
+        QFETCH(double, lng2);
+        QFETCH(double, bearing);
+        const double lat1 = lat2 == 3.848 ? 3.848 : 3.5;
+        const double actual = LocationService::bearingBetween(lat1, 11.5, lat2, lng2);
+        QVERIFY(actual >= 0 && actual < 360);
+        // East and west along a parallel are not exactly 90/270 away from the equator.
+        QVERIFY2(std::abs(actual - bearing) < 0.01, qPrintable(QString::number(actual, 'f', 6)));
+    }
+
+    void bearingIsAlwaysBelow360()
+    {
+        // A hair west of due north must not round up to 360.
+        const double bearing = LocationService::bearingBetween(0, 0, 10, -1e-15);
+        QVERIFY2(bearing >= 0 && bearing < 360, qPrintable(QString::number(bearing, 'f', 17)));
+    }
+
+    void formatKm_data()
+    {
+        QTest::addColumn<double>("km");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0 m");
+        QTest::newRow("quarter") << 0.25 << QStringLiteral("250 m");
+        QTest::newRow("half metre rounds away from zero") << 0.8505 << QStringLiteral("851 m");
+        QTest::newRow("just under 1 km") << 0.9996 << QStringLiteral("1000 m");
+        QTest::newRow("one") << 1.0 << QStringLiteral("1.0 km");
+        QTest::newRow("one decimal") << 12.34 << QStringLiteral("12.3 km");
+        QTest::newRow("slider minimum") << 0.5 << QStringLiteral("500 m");
+        QTest::newRow("slider default") << 5.0 << QStringLiteral("5.0 km");
+    }
+
+    void formatKm()
+    {
+        QFETCH(double, km);
+        QFETCH(QString, text);
+        QCOMPARE(LocationService::formatKm(km), text);
+    }
+
+    void noPositionSourceGivesNoneQuickly()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QGeoCoordinate> position = CoreTest::await(LocationService::getCurrentPosition());
+        QVERIFY(!position);
+        // Well under the 8 s a silent source would be given.
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocationService)
+#include "tst_location_service.moc"
