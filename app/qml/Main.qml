@@ -12,6 +12,7 @@ ApplicationWindow {
     function openRegistration() { stack.push(registerPage) }
     function openSettings() { stack.push(settingsPage) }
     function openAbout() { stack.push(aboutPage) }
+    function openFavorites() { stack.push(favoritesPage) }
     function goBack() { if (stack.depth > 1) stack.pop() }
     // Sign-in: the home screen takes the top page.
     function enterHome() { stack.replace(stack.currentItem, homePage) }
@@ -73,4 +74,5 @@ ApplicationWindow {
     Component { id: registerPage; RegisterScreen { } }
     Component { id: settingsPage; SettingsScreen { } }
     Component { id: aboutPage; AboutScreen { } }
+    Component { id: favoritesPage; FavoritesScreen { } }
 }

@@ -3,22 +3,76 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kolavia
 
-// The signed-in user's first page: who is signed in, the settings and sign-out.
+// The signed-in user's main screen: five tabs switched by a bottom bar and a drawer when narrow, by a
+// side bar when wide; the floating menu button over both, and the share sheet.
 Page {
     id: screen
 
     // The window's navigation and messages (see Main.qml).
     readonly property var appWindow: ApplicationWindow.window
+    readonly property var strings: App.settings.s
 
+    readonly property bool wide: width >= 760
+    property int currentIndex: 0
+    property bool menuHidden: false
+    property bool navHidden: false
     property bool signingOut: false
+    // Counts whose stores come later read as none.
+    property int unreadMessages: 0
+
+    readonly property var navItems: [
+        { key: "explore", label: strings.navExplore, icon: "explore", selectedIcon: "explore", badge: 0 },
+        { key: "forYou", label: strings.navForYou, icon: "auto_awesome", selectedIcon: "auto_awesome", badge: 0 },
+        { key: "trips", label: strings.navTrips, icon: "map", selectedIcon: "map", badge: 0 },
+        { key: "chat", label: ViewTexts.chat, icon: "forum", selectedIcon: "forum", badge: unreadMessages },
+        { key: "profile", label: strings.navProfile, icon: "person_outline", selectedIcon: "person", badge: 0 }
+    ]
+
+    function chooseTab(index) {
+        currentIndex = index
+        navHidden = false
+        menuHidden = false
+    }
+
+    function reactToScroll(towardEnd) {
+        if (towardEnd) {
+            if (!menuHidden || (!wide && !navHidden)) {
+                menuHidden = true
+                navHidden = !wide
+            }
+        } else if (menuHidden || (!wide && navHidden)) {
+            menuHidden = false
+            navHidden = false
+        }
+    }
+
+    function openDrawer() {
+        if (!wide)
+            drawer.open()
+    }
+
+    function openFilters() {
+        const sheet = filtersSheet.createObject(screen)
+        sheet.positionUnavailable.connect(() => screen.appWindow.showFailure(ViewTexts.positionUnavailable))
+        sheet.open()
+    }
+
+    function signOut() {
+        signingOut = true
+        App.auth.logout()
+    }
 
     objectName: "homeScreen"
     background: Rectangle { color: AppTheme.background }
 
-    header: TitleBar {
-        title: "Kolavia Yaoundé"
-        showBack: false
-    }
+    // The stores that exist start loading once the screen is shown; nothing waits for them.
+    Component.onCompleted: Qt.callLater(() => {
+        if (!screen.appWindow || !screen.appWindow.isOnTop(screen))
+            return
+        App.destinations.search({ q: "" })
+        App.destinations.loadRecommendations()
+        App.favorites.load()
+    })
 
     // Sign-out is complete once the session store has dropped the user.
     Connections {
@@ -26,59 +80,161 @@ Page {
         function onChanged() {
             if (screen.signingOut && !App.auth.signedIn) {
                 screen.signingOut = false
+                App.favorites.clear()
                 screen.appWindow.resetToLogin()
             }
         }
     }
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        spacing: 16
+    Connections {
+        target: Share
+        enabled: screen.appWindow && screen.appWindow.isOnTop(screen)
+        function onShareRequested(text) { shareSheet.share(text) }
+    }
 
-        AppLogoBadge {
-            Layout.alignment: Qt.AlignHCenter
-            size: 84
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        DesktopSidebar {
+            Layout.fillHeight: true
+            visible: screen.wide
+            items: screen.navItems
+            selectedIndex: screen.currentIndex
+            onChosen: (index) => screen.chooseTab(index)
         }
 
-        Label {
-            objectName: "userName"
+        ColumnLayout {
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: App.auth.fullName
-            color: AppTheme.onSurface
-            font.pixelSize: 26
-            font.weight: Font.Bold
-        }
+            Layout.fillHeight: true
+            spacing: 0
 
-        Label {
-            Layout.fillWidth: true
-            Layout.topMargin: -10
-            horizontalAlignment: Text.AlignHCenter
-            text: App.auth.email
-            color: AppTheme.onSurfaceVariant
-            font.pixelSize: 14
-        }
+            Loader {
+                id: tab
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: [exploreTab, recommendationsTab, tripsTab, chatTab, profileTab][screen.currentIndex]
+            }
 
-        FilledButton {
-            objectName: "settingsButton"
-            Layout.fillWidth: true
-            Layout.topMargin: 12
-            text: App.settings.s.settings
-            iconName: "settings"
-            onClicked: screen.appWindow.openSettings()
-        }
+            Item {
+                id: navHolder
+                property real shownHeight: screen.navHidden ? 0 : 80
 
-        OutlinedButton {
-            objectName: "logoutButton"
-            Layout.fillWidth: true
-            text: App.settings.s.logout
-            iconName: "logout"
-            onClicked: {
-                screen.signingOut = true
-                App.auth.logout()
+                objectName: "bottomNavHolder"
+                Layout.fillWidth: true
+                Layout.preferredHeight: shownHeight
+                Layout.maximumHeight: shownHeight
+                visible: !screen.wide
+                clip: true
+
+                Behavior on shownHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+
+                BottomNavBar {
+                    width: parent.width
+                    height: 80
+                    items: screen.navItems
+                    currentIndex: screen.currentIndex
+                    onChosen: (index) => screen.chooseTab(index)
+                }
             }
         }
+    }
+
+    Connections {
+        target: tab.item
+        ignoreUnknownSignals: true
+        function onMenuRequested() { screen.openDrawer() }
+        function onUserScrolled(towardEnd) { screen.reactToScroll(towardEnd) }
+        function onOpenFilters() { screen.openFilters() }
+        function onSettingsRequested() { screen.appWindow.openSettings() }
+        function onLogoutRequested() { screen.signOut() }
+    }
+
+    RoundActionButton {
+        objectName: "submitPlaceFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 16
+        anchors.bottomMargin: (screen.navHidden ? 0 : 80) + 16
+        visible: !screen.wide && screen.currentIndex === 0
+        iconName: "add_location_alt"
+        text: screen.strings.submitPlaceTitle
+    }
+
+    RoundActionButton {
+        objectName: "newTripFab"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 16
+        anchors.bottomMargin: (screen.navHidden ? 0 : 80) + 16 + 64
+        visible: !screen.wide && screen.currentIndex === 2
+        iconName: "add"
+        text: screen.strings.newTrip
+    }
+
+    DraggableAppMenuButton {
+        hidden: screen.menuHidden
+        onTapped: appMenu.open()
+    }
+
+    Drawer {
+        id: drawer
+        width: 330
+        height: screen.height
+        edge: Qt.LeftEdge
+        interactive: !screen.wide
+        padding: 0
+        background: null
+
+        AppDrawer {
+            anchors.fill: parent
+            items: screen.navItems
+            selectedIndex: screen.currentIndex
+            onTabChosen: (index) => { drawer.close(); screen.chooseTab(index) }
+            onSuggestChosen: drawer.close()
+            onFavoritesChosen: { drawer.close(); screen.appWindow.openFavorites() }
+            onNotificationsChosen: drawer.close()
+            onMapChosen: drawer.close()
+        }
+    }
+
+    AppMenuSheet {
+        id: appMenu
+        onCallsChosen: screen.chooseTab(3)
+    }
+
+    ShareSheet {
+        id: shareSheet
+        onCopied: screen.appWindow.showMessage(ViewTexts.copied)
+    }
+
+    Component {
+        id: filtersSheet
+        SearchFiltersSheet { }
+    }
+
+    Component {
+        id: exploreTab
+        ExploreTab { wide: screen.wide }
+    }
+
+    Component {
+        id: recommendationsTab
+        RecommendationsTab { wide: screen.wide }
+    }
+
+    Component {
+        id: tripsTab
+        PlaceholderTab { title: screen.strings.navTrips }
+    }
+
+    Component {
+        id: chatTab
+        PlaceholderTab { title: ViewTexts.chat }
+    }
+
+    Component {
+        id: profileTab
+        ProfileTab { }
     }
 }

@@ -300,6 +300,12 @@ bool GuiHarness::signIn(const QString& email, const QString& password)
     return waitFor(QStringLiteral("homeScreen")) != nullptr;
 }
 
+void GuiHarness::openTab(const QString& key)
+{
+    QQuickItem* entry = find(QStringLiteral("nav_") + key);
+    click(entry ? entry : find(QStringLiteral("sidebar_") + key));
+}
+
 bool GuiHarness::screenshot(const QString& name) const
 {
     if (!m_window)

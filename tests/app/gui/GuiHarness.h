@@ -67,6 +67,9 @@ public:
     // the launch), then for its entrance animations.
     bool launchOnLogin(QSize size = {400, 800});
     bool signIn(const QString& email, const QString& password);
+    // Switches the home screen to a tab ("explore", "forYou", "trips", "chat", "profile") with the bottom
+    // bar or the side bar, whichever is shown.
+    void openTab(const QString& key);
 
     // Writes <name>.png into $KOLAVIA_SCREENSHOT_DIR; false when the window could not be grabbed.
     bool screenshot(const QString& name) const;

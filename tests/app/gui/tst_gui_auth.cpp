@@ -69,6 +69,7 @@ private Q_SLOTS:
         QVERIFY(m_gui.launchOnLogin());
 
         QVERIFY(m_gui.signIn(QStringLiteral("  ") + email + QStringLiteral(" "), kPassword));
+        m_gui.openTab(QStringLiteral("profile"));
         QTRY_COMPARE(m_gui.find(QStringLiteral("userName"))->property("text").toString(), kName);
         QTRY_COMPARE(m_gui.stackDepth(), 1);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("loginScreen")));
@@ -105,6 +106,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gui.stackDepth(), 1);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("registerScreen")));
         QVERIFY(!m_gui.find(QStringLiteral("loginScreen")));
+        m_gui.openTab(QStringLiteral("profile"));
         QCOMPARE(m_gui.find(QStringLiteral("userName"))->property("text").toString(), QStringLiteral("Jean Ndzi"));
         QCOMPARE(m_gui.auth()->preferences(),
                  (QStringList{QStringLiteral("art"), QStringLiteral("nightlife"), QStringLiteral("food")}));

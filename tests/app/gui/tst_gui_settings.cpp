@@ -25,6 +25,7 @@ private Q_SLOTS:
         GuiHarness::resetDevice();
         QVERIFY(m_gui.launchOnLogin());
         QVERIFY(m_gui.signIn(kEmail, kPassword));
+        m_gui.openTab(QStringLiteral("profile"));
         m_gui.click(m_gui.find(QStringLiteral("settingsButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("settingsScreen")));
         QTRY_COMPARE(m_gui.stackDepth(), 2);

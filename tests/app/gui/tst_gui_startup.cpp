@@ -112,6 +112,7 @@ private Q_SLOTS:
         QCOMPARE(m_gui.stackDepth(), 1);
 
         // Sign-out from the start-up page leaves a fresh login screen alone on the stack.
+        m_gui.openTab(QStringLiteral("profile"));
         m_gui.click(m_gui.find(QStringLiteral("logoutButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("homeScreen")));

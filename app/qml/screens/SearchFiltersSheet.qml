@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolavia
+
+// The filters of the explore list: price range, distance from the user and open now. The opener makes
+// a new sheet for each opening (it destroys itself once closed), so the values always start from the
+// store and a position that arrives after closing is dropped; only Apply and Reset change the filters.
+BottomSheet {
+    id: sheet
+
+    signal positionUnavailable()
+
+    Component.onCompleted: filters.init()
+    onClosed: destroy()
+
+    SearchFiltersState {
+        id: filters
+        destinations: App.destinations
+        onDone: sheet.close()
+        onPositionUnavailable: sheet.positionUnavailable()
+    }
+
+    component SheetHeading: Label {
+        width: parent.width
+        topPadding: 16
+        color: AppTheme.onSurface
+        font.pixelSize: 16
+        font.weight: Font.Bold
+    }
+
+    Label {
+        objectName: "filtersTitle"
+        width: parent.width
+        text: ViewTexts.filtersTitle
+        color: AppTheme.onSurface
+        font.pixelSize: 22
+        font.weight: Font.Bold
+    }
+
+    SheetHeading { text: ViewTexts.filtersPrice }
+
+    RangeSlider {
+        id: price
+        objectName: "priceSlider"
+        width: parent.width
+        from: 0
+        to: 50000
+        stepSize: 1000
+        snapMode: RangeSlider.SnapAlways
+        first.value: filters.priceStart
+        second.value: filters.priceEnd
+        first.onMoved: filters.priceStart = first.value
+        second.onMoved: filters.priceEnd = second.value
+
+        ToolTip {
+            parent: price.first.handle
+            visible: price.first.pressed
+            text: String(Math.round(price.first.value))
+        }
+        ToolTip {
+            parent: price.second.handle
+            visible: price.second.pressed
+            text: price.second.value >= 50000 ? "50000+" : String(Math.round(price.second.value))
+        }
+    }
+
+    RowLayout {
+        width: parent.width
+
+        Label {
+            objectName: "priceStartText"
+            Layout.fillWidth: true
+            text: filters.priceStartText
+            color: AppTheme.onSurfaceVariant
+            font.pixelSize: 13
+        }
+        Label {
+            objectName: "priceEndText"
+            text: filters.priceEndText
+            color: AppTheme.onSurfaceVariant
+            font.pixelSize: 13
+        }
+    }
+
+    SheetHeading { text: ViewTexts.filtersDistance }
+
+    Slider {
+        id: distance
+        objectName: "distanceSlider"
+        width: parent.width
+        visible: filters.distanceEnabled
+        from: 0.5
+        to: 20
+        stepSize: 0.5
+        snapMode: Slider.SnapAlways
+        value: filters.maxKm !== undefined ? filters.maxKm : 5
+        onMoved: filters.setMaxKm(value)
+
+        ToolTip {
+            parent: distance.handle
+            visible: distance.pressed
+            text: filters.distanceText
+        }
+    }
+
+    Label {
+        objectName: "distanceText"
+        visible: filters.distanceEnabled
+        text: ViewTexts.filtersRadius(filters.distanceText)
+        color: AppTheme.onSurfaceVariant
+        font.pixelSize: 13
+    }
+
+    OutlinedButton {
+        objectName: "distanceButton"
+        width: parent.width
+        visible: !filters.distanceEnabled
+        enabled: !filters.locating
+        iconName: filters.locating ? "" : "my_location"
+        text: filters.locating ? ViewTexts.filtersLocating : ViewTexts.filtersDistanceButton
+        onClicked: filters.enableDistanceFilter()
+
+        BusyIndicator {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+            padding: 0
+            running: filters.locating
+            visible: running
+        }
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 8
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 2
+
+            Label {
+                text: ViewTexts.filtersOpenNow
+                color: AppTheme.onSurface
+                font.pixelSize: 16
+            }
+            Label {
+                Layout.fillWidth: true
+                text: ViewTexts.filtersOpenNowHint
+                wrapMode: Text.Wrap
+                color: AppTheme.onSurfaceVariant
+                font.pixelSize: 12
+            }
+        }
+
+        Switch {
+            objectName: "openNowSwitch"
+            Layout.topMargin: 16
+            checked: filters.openNow
+            onToggled: filters.openNow = checked
+        }
+    }
+
+    Label {
+        objectName: "openNowNote"
+        width: parent.width
+        visible: filters.openNow
+        text: ViewTexts.filtersOpenNowNote
+        wrapMode: Text.Wrap
+        color: AppTheme.primary
+        font.pixelSize: 12
+    }
+
+    Item { width: 1; height: 12 }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+
+        OutlinedButton {
+            objectName: "filtersReset"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            text: ViewTexts.filtersReset
+            onClicked: filters.reset()
+        }
+
+        FilledButton {
+            objectName: "filtersApply"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            text: ViewTexts.filtersApply
+            onClicked: filters.apply()
+        }
+    }
+}

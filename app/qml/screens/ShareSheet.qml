@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolavia
+
+// Where a shared text goes on this desktop: shown in full, then copied or sent by e-mail.
+BottomSheet {
+    id: sheet
+
+    property string text
+
+    signal copied()
+
+    function share(value) {
+        text = value
+        open()
+    }
+
+    Label {
+        objectName: "shareSheetTitle"
+        width: parent.width
+        text: App.settings.s.share
+        color: AppTheme.onSurface
+        font.pixelSize: 20
+        font.weight: Font.Bold
+    }
+
+    Label {
+        objectName: "shareText"
+        width: parent.width
+        topPadding: 8
+        bottomPadding: 16
+        text: sheet.text
+        wrapMode: Text.Wrap
+        color: AppTheme.onSurfaceVariant
+        font.pixelSize: 14
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+
+        OutlinedButton {
+            objectName: "shareEmail"
+            Layout.fillWidth: true
+            iconName: "email"
+            text: ViewTexts.emailShare
+            onClicked: {
+                Share.emailText(sheet.text)
+                sheet.close()
+            }
+        }
+
+        FilledButton {
+            objectName: "shareCopy"
+            Layout.fillWidth: true
+            iconName: "content_copy"
+            text: ViewTexts.copy
+            onClicked: {
+                Share.copyText(sheet.text)
+                sheet.close()
+                sheet.copied()
+            }
+        }
+    }
+}

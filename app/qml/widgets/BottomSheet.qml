@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Kolavia
+
+// A modal sheet rising from the bottom of the window, with rounded top corners and a drag handle.
+Drawer {
+    id: sheet
+
+    default property alias content: body.data
+    property real maxWidth: 640
+
+    edge: Qt.BottomEdge
+    modal: true
+    width: parent ? parent.width : 0
+    height: Math.min(body.implicitHeight + 48, parent ? parent.height : body.implicitHeight + 48)
+    interactive: opened
+    padding: 0
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.bottomMargin: -20
+            radius: 20
+            color: AppTheme.surface
+        }
+    }
+
+    contentItem: Flickable {
+        contentHeight: body.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Rectangle {
+            x: (sheet.availableWidth - width) / 2
+            y: 12
+            width: 40
+            height: 4
+            radius: 2
+            color: AppTheme.outline
+        }
+
+        Column {
+            id: body
+            x: Math.max(20, (sheet.availableWidth - sheet.maxWidth) / 2)
+            y: 28
+            width: Math.min(sheet.availableWidth - 40, sheet.maxWidth)
+            spacing: 4
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+
+// A small red round badge with a count: nothing below 1, the count up to 9, "9+" from 10 on.
+Rectangle {
+    id: badge
+
+    property int count: 0
+    readonly property string label: count < 1 ? "" : count > 9 ? "9+" : String(count)
+
+    visible: label !== ""
+    width: Math.max(16, text.implicitWidth + 8)
+    height: 16
+    radius: 8
+    color: "#E53935"
+
+    Label {
+        id: text
+        objectName: "countBadgeText"
+        anchors.centerIn: parent
+        text: badge.label
+        color: "white"
+        font.pixelSize: 10
+        font.weight: Font.Bold
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Kolavia
+
+// The side bar of the wide home screen: the brand, one row per tab, then the global chat and place
+// submission.
+Rectangle {
+    id: sidebar
+
+    property var items: []
+    property int selectedIndex: 0
+
+    signal chosen(int index)
+    signal globalChatChosen()
+    signal submitPlaceChosen()
+
+    readonly property color green: "#1B7A3D"
+
+    objectName: "desktopSidebar"
+    implicitWidth: 220
+    color: AppTheme.dark ? "#0C1E13" : "white"
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: AppTheme.cardBorder
+    }
+
+    component SideRow: T.ItemDelegate {
+        id: row
+        property string iconName
+        property color tint: "transparent"
+        property color iconColor: AppTheme.onSurface
+        property color labelColor: AppTheme.onSurface
+        property bool bold: false
+
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        implicitHeight: 46
+        leftPadding: 12
+        rightPadding: 12
+
+        background: Rectangle {
+            radius: 12
+            color: row.tint
+        }
+
+        contentItem: RowLayout {
+            spacing: 12
+            MaterialIcon { name: row.iconName; size: 22; color: row.iconColor }
+            Label {
+                Layout.fillWidth: true
+                text: row.text
+                elide: Text.ElideRight
+                color: row.labelColor
+                font.pixelSize: 14
+                font.weight: row.bold ? Font.Bold : Font.Medium
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 20
+        anchors.bottomMargin: 20
+        spacing: 4
+
+        RowLayout {
+            Layout.leftMargin: 20
+            Layout.bottomMargin: 20
+            spacing: 10
+
+            Rectangle {
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: 10
+                color: sidebar.green
+                MaterialIcon { anchors.centerIn: parent; name: "explore"; size: 22; color: "white" }
+            }
+
+            Column {
+                Label {
+                    text: ViewTexts.brand
+                    color: AppTheme.onSurface
+                    font.pixelSize: 13
+                    font.weight: Font.ExtraBold
+                }
+                Label {
+                    text: ViewTexts.brandCity
+                    color: sidebar.green
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
+
+        Repeater {
+            model: sidebar.items
+
+            SideRow {
+                required property var modelData
+                required property int index
+                readonly property bool current: index === sidebar.selectedIndex
+                readonly property color idle: AppTheme.dark ? Qt.rgba(1, 1, 1, 0.54) : Qt.rgba(0, 0, 0, 0.45)
+
+                objectName: "sidebar_" + modelData.key
+                text: modelData.label
+                iconName: current ? modelData.selectedIcon : modelData.icon
+                tint: current ? Qt.rgba(0x1B / 255, 0x7A / 255, 0x3D / 255, AppTheme.dark ? 0.18 : 0.08) : "transparent"
+                iconColor: current ? sidebar.green : idle
+                labelColor: current ? sidebar.green : idle
+                bold: current
+                onClicked: sidebar.chosen(index)
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        SideRow {
+            objectName: "sidebarGlobalChat"
+            text: ViewTexts.globalChat
+            iconName: "forum"
+            tint: Qt.rgba(0x1B / 255, 0x7A / 255, 0x3D / 255, 0.12)
+            iconColor: sidebar.green
+            onClicked: sidebar.globalChatChosen()
+        }
+
+        SideRow {
+            objectName: "sidebarSubmitPlace"
+            text: App.settings.s.submitPlaceTitle
+            iconName: "add_location_alt"
+            tint: Qt.rgba(0x1B / 255, 0x7A / 255, 0x3D / 255, 0.10)
+            iconColor: sidebar.green
+            onClicked: sidebar.submitPlaceChosen()
+        }
+    }
+}

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Kolavia
+
+// A place in a list: its picture with category, share and heart over it, then name and price, district
+// and best time, a short description, the tags and, for recommendations, why it is recommended.
+ItemDelegate {
+    id: card
+
+    property var destination
+    property bool showReasons: false
+    readonly property var strings: App.settings.s
+
+    objectName: "destinationCard"
+    padding: 0
+    implicitHeight: content.implicitHeight
+
+    background: Rectangle {
+        radius: AppTheme.cardRadius
+        color: AppTheme.card
+        border.width: 1
+        border.color: AppTheme.cardBorder
+    }
+
+    contentItem: Item {
+        implicitHeight: content.implicitHeight
+        layer.enabled: true
+        layer.effect: OpacityMask { maskSource: mask }
+
+        Rectangle {
+            id: mask
+            anchors.fill: parent
+            radius: AppTheme.cardRadius
+            visible: false
+        }
+
+        ColumnLayout {
+            id: content
+            width: parent.width
+            spacing: 8
+
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: width / 2
+
+                NetworkImageSafe {
+                    anchors.fill: parent
+                    url: card.destination.imageUrl
+                    placeholder: Component {
+                        CategoryPlaceholder { category: card.destination.category }
+                    }
+                }
+
+                CompactChip {
+                    x: 10
+                    y: 10
+                    iconName: Categories.icon(card.destination.category)
+                    text: Categories.label(card.destination.category)
+                }
+
+                Row {
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 10
+                    spacing: 8
+
+                    RoundIconButton {
+                        objectName: "shareButton"
+                        iconName: "share"
+                        iconColor: "#263238"
+                        onClicked: Share.shareText(card.strings.shareDestinationText(
+                            card.destination.name, card.destination.quartier,
+                            App.webAppUrl + "#/d/" + card.destination.id))
+                    }
+
+                    FavoriteButton {
+                        destinationId: card.destination.id
+                        idleColor: "#263238"
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                spacing: 8
+
+                Label {
+                    objectName: "destinationName"
+                    Layout.fillWidth: true
+                    text: card.destination.name
+                    elide: Text.ElideRight
+                    color: AppTheme.onSurface
+                    font.pixelSize: 17
+                    font.weight: Font.Bold
+                }
+
+                Label {
+                    objectName: "destinationPrice"
+                    text: card.strings.formatPrice(card.destination.avgPriceFcfa)
+                    color: AppTheme.primary
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                spacing: 4
+
+                MaterialIcon { name: "place"; size: 16; color: AppTheme.onSurfaceVariant }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.destination.quartier
+                    elide: Text.ElideRight
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 13
+                }
+                MaterialIcon {
+                    visible: card.destination.bestTime !== ""
+                    name: "schedule"
+                    size: 16
+                    color: AppTheme.onSurfaceVariant
+                }
+                Label {
+                    Layout.maximumWidth: card.width * 0.45
+                    text: card.destination.bestTime
+                    elide: Text.ElideRight
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 13
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                visible: text !== ""
+                text: card.destination.description
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: AppTheme.onSurface
+                font.pixelSize: 13
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                visible: card.destination.tags.length > 0
+                spacing: 6
+
+                Repeater {
+                    model: card.destination.tags
+                    CompactChip { text: modelData }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                visible: card.showReasons && card.destination.reasons.length > 0
+                spacing: 6
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: AppTheme.outlineVariant
+                }
+
+                Repeater {
+                    model: card.showReasons ? card.destination.reasons : []
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+
+                        MaterialIcon { name: "auto_awesome"; size: 16; color: AppTheme.amber }
+                        Label {
+                            objectName: "destinationReason"
+                            Layout.fillWidth: true
+                            text: modelData
+                            wrapMode: Text.Wrap
+                            color: AppTheme.onSurface
+                            font.pixelSize: 13
+                        }
+                    }
+                }
+            }
+
+            Item { implicitHeight: 6 }
+        }
+    }
+}

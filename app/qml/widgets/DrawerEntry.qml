@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Kolavia
+
+// One row of the drawer: a large icon and its label; the current tab's row is tinted with the primary colour.
+T.ItemDelegate {
+    id: entry
+
+    property string iconName
+    property bool current: false
+
+    implicitHeight: 52
+    leftPadding: 16
+    rightPadding: 16
+
+    background: Rectangle {
+        radius: 12
+        color: entry.current ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.10)
+                             : entry.down ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
+    }
+
+    contentItem: RowLayout {
+        spacing: 16
+
+        MaterialIcon {
+            name: entry.iconName
+            size: 29
+            color: entry.current ? AppTheme.primary : AppTheme.onSurface
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: entry.text
+            elide: Text.ElideRight
+            color: entry.current ? AppTheme.primary : AppTheme.onSurface
+            font.pixelSize: 17
+            font.weight: entry.current ? Font.ExtraBold : Font.Normal
+        }
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import Kolavia
+
+// The heart of a place: red and filled when it is a favourite; a tap toggles it at once.
+RoundIconButton {
+    id: heart
+
+    property string destinationId
+    property color idleColor: AppTheme.onSurface
+    readonly property bool favorite: App.favorites.ids.includes(destinationId)
+
+    objectName: "favoriteButton"
+    iconName: favorite ? "favorite" : "favorite_border"
+    iconColor: favorite ? "#E53935" : idleColor
+    onClicked: App.favorites.toggle(destinationId)
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Kolavia
+
+// One choice of the category row: outlined when idle, filled with a tint of the primary colour when chosen.
+T.AbstractButton {
+    id: chip
+
+    property string iconName
+    property bool selected: false
+
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: 34
+
+    background: Rectangle {
+        radius: 10
+        color: chip.selected ? AppTheme.primaryContainer : "transparent"
+        border.width: 1
+        border.color: chip.selected ? AppTheme.primaryContainer : AppTheme.outlineVariant
+    }
+
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: chip.selected || chip.iconName !== ""
+                name: chip.selected ? "check" : chip.iconName
+                size: 18
+                color: chip.selected ? AppTheme.onPrimaryContainer : AppTheme.onSurfaceVariant
+            }
+
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.text
+                color: chip.selected ? AppTheme.onPrimaryContainer : AppTheme.onSurface
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import Kolavia
+
+// A picture downloaded with retries and kept in the shared cache; the placeholder shows under the
+// spinner while it loads and, with a retry badge, when it failed.
+Item {
+    id: picture
+
+    property string url
+    property Component placeholder
+    readonly property string status: loader.status
+
+    NetworkImageLoader {
+        id: loader
+        url: picture.url
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: picture.placeholder
+        visible: loader.status !== "success"
+    }
+
+    Image {
+        anchors.fill: parent
+        source: loader.source
+        visible: loader.status === "success"
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        smooth: true
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        width: 22
+        height: 22
+        padding: 0
+        running: loader.status === "loading"
+        visible: running
+    }
+
+    Rectangle {
+        objectName: "imageRetryBadge"
+        visible: loader.status === "failed"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        width: 28
+        height: 28
+        radius: 14
+        color: Qt.rgba(0, 0, 0, 0.55)
+
+        MaterialIcon {
+            anchors.centerIn: parent
+            name: "refresh"
+            size: 18
+            color: "white"
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: loader.status === "failed"
+        onClicked: loader.retry()
+    }
+}

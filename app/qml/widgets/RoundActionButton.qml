@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Kolavia
+
+// An extended floating action button: an icon and a label on the primary container, with a shadow.
+T.Button {
+    id: button
+
+    property string iconName
+
+    implicitWidth: row.implicitWidth + 40
+    implicitHeight: 56
+
+    background: Rectangle {
+        radius: 16
+        color: AppTheme.primaryContainer
+        layer.enabled: true
+        layer.effect: DropShadow {
+            verticalOffset: 3
+            radius: 8
+            samples: 17
+            color: Qt.rgba(0, 0, 0, 0.25)
+        }
+    }
+
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 10
+
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: button.iconName
+                color: AppTheme.onPrimaryContainer
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                color: AppTheme.onPrimaryContainer
+                font.pixelSize: 15
+                font.weight: Font.Bold
+            }
+        }
+    }
+}

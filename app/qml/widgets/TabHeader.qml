@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kolavia
+
+// The green header of the home tabs: the drawer's menu button, the tab's title and the notifications bell.
+Rectangle {
+    id: header
+
+    property string title
+    property int unreadNotifications: 0
+
+    signal menuClicked()
+    signal notificationsClicked()
+
+    objectName: "tabHeader"
+    implicitHeight: 76
+    gradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: AppTheme.primary }
+        GradientStop { position: 1; color: AppTheme.dark ? "#0F5229" : "#2FA35C" }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 4
+
+        ToolButton {
+            objectName: "tabHeaderMenu"
+            ToolTip.visible: hovered
+            ToolTip.text: ViewTexts.menu
+            onClicked: header.menuClicked()
+            contentItem: MaterialIcon { name: "menu"; color: "white" }
+        }
+
+        Label {
+            objectName: "tabHeaderTitle"
+            Layout.fillWidth: true
+            text: header.title
+            elide: Text.ElideRight
+            color: "white"
+            font.pixelSize: 25
+            font.weight: Font.Bold
+        }
+
+        ToolButton {
+            objectName: "tabHeaderBell"
+            ToolTip.visible: hovered
+            ToolTip.text: ViewTexts.notifications
+            onClicked: header.notificationsClicked()
+            contentItem: MaterialIcon { name: "notifications"; color: "white" }
+
+            CountBadge {
+                x: parent.width - width - 4
+                y: 4
+                count: header.unreadNotifications
+            }
+        }
+    }
+}

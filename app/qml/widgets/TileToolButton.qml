@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Kolavia
+
+// A square tool button beside the search box; tinted with the primary colour when `active`.
+T.AbstractButton {
+    id: button
+
+    property string iconName
+    property string tooltip
+    property bool active: false
+
+    implicitWidth: 50
+    implicitHeight: 50
+    ToolTip.visible: hovered
+    ToolTip.text: tooltip
+
+    background: Rectangle {
+        radius: 14
+        color: button.active ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.15)
+                             : AppTheme.dark ? "#122A1B" : "white"
+        border.width: button.active ? 0 : 1
+        border.color: AppTheme.cardBorder
+    }
+
+    contentItem: MaterialIcon {
+        name: button.iconName
+        size: 22
+        color: button.active ? AppTheme.primary : AppTheme.onSurface
+    }
+}

@@ -1,0 +1,458 @@
+// The home shell and the discovery screens on the real server with its seed catalogue: both layouts,
+// drawer, side bar, app menu, the floating button, badges, scrolling, explore and recommendations,
+// favourites, the filters sheet and the offline banner. One signed-in account for the whole program.
+
+#include "GuiHarness.h"
+#include "TestServer.h"
+#include "providers/SettingsProvider.h"
+
+#include <QDate>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTest>
+
+class HomeShellTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(GuiHarness::startBackend(m_server), qPrintable(m_server.errorText()));
+        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), QStringLiteral("Awa Mballa"), kEmail, kPassword));
+        GuiHarness::resetDevice();
+        QVERIFY(m_gui.launchOnLogin());
+        QVERIFY(m_gui.signIn(kEmail, kPassword));
+        m_gui.close();
+    }
+
+    void cleanup()
+    {
+        m_gui.close();
+    }
+
+    void narrowHomeShowsListBottomBarAndDrawer()
+    {
+        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.find(QStringLiteral("placeList")));
+        QVERIFY(!m_gui.find(QStringLiteral("placeGrid")));
+        QVERIFY(!m_gui.find(QStringLiteral("heroBanner")));
+        QVERIFY(!m_gui.find(QStringLiteral("placesCount")));
+        QCOMPARE(tabTitle(), QStringLiteral("Explorer"));
+        QVERIFY(m_gui.find(QStringLiteral("submitPlaceFab")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-400-fr-light")));
+
+        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("appDrawer")));
+        QTest::qWait(400);
+        for (const char* row : {"drawer_explore", "drawer_profile", "drawer_suggest", "drawer_favorites",
+                                "drawer_notifications", "drawer_map"})
+            QVERIFY2(m_gui.find(QLatin1String(row)), row);
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-drawer-400-fr-light")));
+
+        m_gui.click(m_gui.find(QStringLiteral("drawer_forYou")));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("appDrawer")));
+        QTRY_COMPARE(tabTitle(), QStringLiteral("Pour vous"));
+        QVERIFY(!m_gui.find(QStringLiteral("submitPlaceFab")));
+    }
+
+    void layoutSwitchesAt760_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("759") << 759 << false;
+        QTest::newRow("760") << 760 << true;
+    }
+
+    void layoutSwitchesAt760()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QVERIFY(openHome({width, 800}));
+        QCOMPARE(m_gui.find(QStringLiteral("bottomNavBar")) != nullptr, !wide);
+        QCOMPARE(m_gui.find(QStringLiteral("submitPlaceFab")) != nullptr, !wide);
+        QCOMPARE(m_gui.find(QStringLiteral("desktopSidebar")) != nullptr, wide);
+        QCOMPARE(m_gui.find(QStringLiteral("heroBanner")) != nullptr, wide);
+
+        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QTest::qWait(400);
+        QCOMPARE(m_gui.find(QStringLiteral("appDrawer")) != nullptr, !wide);
+    }
+
+    // Body widths: 400 and 700 (narrow, full width), 880 and 1180 (wide, minus the 220 side bar).
+    void exploreLayoutFollowsBodyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("list") << 400 << 1;
+        QTest::newRow("2 columns") << 700 << 2;
+        QTest::newRow("3 columns") << 1100 << 3;
+        QTest::newRow("3 columns at 1280") << 1280 << 3;
+        QTest::newRow("4 columns") << 1400 << 4;
+    }
+
+    void exploreLayoutFollowsBodyWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QVERIFY(openHome({width, 900}));
+        QQuickItem* tab = m_gui.find(QStringLiteral("exploreTab"));
+        QCOMPARE(tab->property("columns").toInt(), columns);
+        if (columns == 1) {
+            QVERIFY(m_gui.find(QStringLiteral("placeList")));
+        } else {
+            QQuickItem* grid = m_gui.find(QStringLiteral("placeGrid"));
+            QVERIFY(grid);
+            QCOMPARE(qRound(grid->width() / grid->property("cellWidth").toDouble()), columns);
+            QTRY_COMPARE(distinctCardColumns(), columns);
+        }
+        if (width >= 760) {
+            const int shown = visibleCount(tab);
+            QVERIFY(shown > 0);
+            QCOMPARE(textOf(QStringLiteral("placesCount")),
+                     QStringLiteral("%1 lieux trouvés").arg(shown));
+            QCOMPARE(textOf(QStringLiteral("heroGreeting")),
+                     QStringLiteral("Bonjour, Awa 👋"));
+        }
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-%1-fr-light").arg(width)));
+    }
+
+    void sideBarSwitchesTabsInBothThemesAndLanguages()
+    {
+        GuiHarness::setPreference(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+        GuiHarness::setPreference(QStringLiteral("language_code"), QStringLiteral("en"));
+        QVERIFY(openHome({1280, 800}, false));
+        QCOMPARE(tabTitle(), QStringLiteral("Explore"));
+        QCOMPARE(textOf(QStringLiteral("placesCount")).endsWith(
+                     QStringLiteral(" places found")), true);
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-1280-en-dark")));
+
+        m_gui.click(m_gui.find(QStringLiteral("sidebar_forYou")));
+        QTRY_COMPARE(tabTitle(), QStringLiteral("For you"));
+        QTRY_VERIFY(m_gui.find(QStringLiteral("desktopDestCard")));
+        QCOMPARE(textOf(QStringLiteral("recommendationsTitle")),
+                 QStringLiteral("Made for you, Awa ✈️"));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-foryou-1280-en-dark")));
+
+        m_gui.click(m_gui.find(QStringLiteral("sidebar_profile")));
+        QTRY_VERIFY(m_gui.find(QStringLiteral("profileTab")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-profile-1280-en-dark")));
+    }
+
+    void recommendationsShowTheirReasons()
+    {
+        QVERIFY(openHome({400, 800}));
+        m_gui.openTab(QStringLiteral("forYou"));
+        QTRY_VERIFY(m_gui.find(QStringLiteral("destinationReason")));
+        QCOMPARE(textOf(QStringLiteral("recommendationsTitle")),
+                 QStringLiteral("Fait pour vous, Awa ✈️"));
+        QVERIFY(!textOf(QStringLiteral("destinationReason")).isEmpty());
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-foryou-400-fr-light")));
+    }
+
+    void appMenuSwitchesLanguageAndSharesTheInvitation()
+    {
+        QVERIFY(openHome({400, 800}));
+        m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("menuLanguage")));
+        QTest::qWait(400);
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-menu-400-fr-light")));
+        QCOMPARE(textOf(QStringLiteral("menuCalls")), QStringLiteral("Appels"));
+
+        m_gui.click(m_gui.find(QStringLiteral("menuLanguage")));
+        QTRY_COMPARE(m_gui.settings()->languageCode(), QStringLiteral("en"));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("menuLanguage")));
+        QTRY_COMPARE(tabTitle(), QStringLiteral("Explore"));
+
+        m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("menuInvite")));
+        QTest::qWait(400);
+        m_gui.click(m_gui.find(QStringLiteral("menuInvite")));
+        QQuickItem* text = m_gui.waitFor(QStringLiteral("shareText"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(),
+                 QStringLiteral("Join me on Kolavia Yaoundé to explore the city! ") + m_server.baseUrl()
+                     + QStringLiteral("/app/"));
+        QTest::qWait(400);
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-share-400-en-light")));
+        m_gui.click(m_gui.find(QStringLiteral("shareCopy")));
+        QTRY_COMPARE(textOf(QStringLiteral("snackBarText")), QStringLiteral("Text copied"));
+        QTest::qWait(400);
+
+        m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("menuCalls")));
+        QTest::qWait(400);
+        m_gui.click(m_gui.find(QStringLiteral("menuCalls")));
+        QTRY_COMPARE(tabTitle(), QStringLiteral("Chat"));
+    }
+
+    void bottomBarHidesOnScrollDownAndShowsOnScrollUp()
+    {
+        QVERIFY(openHome({400, 800}));
+        QQuickItem* holder = m_gui.find(QStringLiteral("bottomNavHolder"));
+        QQuickItem* list = m_gui.find(QStringLiteral("placeList"));
+        const QPointF centre = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+
+        drag(centre, centre - QPointF(0, 200));
+        QTRY_COMPARE(holder->height(), 0.0);
+        QVERIFY(!m_gui.find(QStringLiteral("appMenuButton")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-scrolled-400-fr-light")));
+
+        drag(centre, centre + QPointF(0, 60));
+        QTRY_COMPARE(holder->height(), 80.0);
+        QVERIFY(m_gui.find(QStringLiteral("appMenuButton")));
+
+        // Choosing a tab shows both again too.
+        drag(centre, centre - QPointF(0, 200));
+        QTRY_COMPARE(holder->height(), 0.0);
+        QMetaObject::invokeMethod(m_gui.find(QStringLiteral("homeScreen")), "chooseTab", Q_ARG(QVariant, 1));
+        QTRY_COMPARE(holder->height(), 80.0);
+        QVERIFY(m_gui.find(QStringLiteral("appMenuButton")));
+    }
+
+    void badgeShowsNinePlusFromTen()
+    {
+        QVERIFY(openHome({400, 800}));
+        QQuickItem* home = m_gui.find(QStringLiteral("homeScreen"));
+        const QList<std::pair<int, QString>> cases{
+            {0, QString()}, {1, QStringLiteral("1")}, {9, QStringLiteral("9")},
+            {10, QStringLiteral("9+")}, {12, QStringLiteral("9+")}};
+        for (const auto& [count, text] : cases) {
+            home->setProperty("unreadMessages", count);
+            QQuickItem* label = m_gui.find(QStringLiteral("countBadgeText"), m_gui.find(QStringLiteral("navBadge_chat")));
+            QCOMPARE(label ? label->property("text").toString() : QString(), text);
+        }
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-badge-400-fr-light")));
+    }
+
+    void menuButtonSnapsToTheNearerSide_data()
+    {
+        QTest::addColumn<double>("dropX");   // pointer position, relative to the middle of the window
+        QTest::addColumn<double>("dropY");   // pointer position, relative to the bottom of the window
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<bool>("atBottom");
+        QTest::newRow("just right of the middle") << 4.0 << -400.0 << QStringLiteral("right") << false;
+        QTest::newRow("just left of the middle") << -4.0 << -400.0 << QStringLiteral("left") << false;
+        QTest::newRow("below the bottom") << -100.0 << -3.0 << QStringLiteral("left") << true;
+    }
+
+    void menuButtonSnapsToTheNearerSide()
+    {
+        QFETCH(double, dropX);
+        QFETCH(double, dropY);
+        QFETCH(QString, side);
+        QFETCH(bool, atBottom);
+        QVERIFY(openHome({400, 800}));
+        QQuickItem* button = m_gui.find(QStringLiteral("appMenuButton"));
+        QCOMPARE(button->position(), QPointF(24, 80));
+        const double width = m_gui.window()->width();
+        const double height = m_gui.window()->height();
+
+        drag(button->mapToScene(QPointF(28, 28)), QPointF(width / 2 + dropX, height + dropY));
+        const double expectedX = side == QStringLiteral("right") ? width - 80 : 24;
+        QTRY_COMPARE(button->x(), expectedX);
+        if (atBottom)
+            QTRY_COMPARE(button->y(), height - 80);
+        else
+            QTRY_COMPARE(button->y(), height + dropY - 28);
+        QVERIFY(!m_gui.find(QStringLiteral("menuLanguage")));
+        if (atBottom)
+            QVERIFY(m_gui.screenshot(QStringLiteral("home-menu-button-dropped-400")));
+    }
+
+    void heartFillsAtOnceAndFavoritesScreenListsIt()
+    {
+        QVERIFY(openHome({400, 800}));
+        QQuickItem* card = m_gui.find(QStringLiteral("destinationCard"));
+        const QString name = m_gui.find(QStringLiteral("destinationName"), card)->property("text").toString();
+        QQuickItem* heart = m_gui.find(QStringLiteral("favoriteButton"), card);
+        QCOMPARE(heart->property("iconName").toString(), QStringLiteral("favorite_border"));
+
+        m_gui.click(heart);
+        QCOMPARE(heart->property("iconName").toString(), QStringLiteral("favorite"));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-favorite-400-fr-light")));
+
+        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("drawer_favorites")));
+        QTest::qWait(400);
+        m_gui.click(m_gui.find(QStringLiteral("drawer_favorites")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("favoritesScreen")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("favoritesList")));
+        QCOMPARE(m_gui.find(QStringLiteral("favoritesList"))->property("count").toInt(), 1);
+        QCOMPARE(m_gui.find(QStringLiteral("destinationName"), m_gui.find(QStringLiteral("favoritesList")))
+                     ->property("text").toString(), name);
+        QVERIFY(m_gui.screenshot(QStringLiteral("favorites-400-fr-light")));
+
+        // Untapping the heart here changes the icon; the card stays until the next load.
+        QQuickItem* listedHeart = m_gui.find(QStringLiteral("favoriteButton"), m_gui.find(QStringLiteral("favoritesList")));
+        m_gui.click(listedHeart);
+        QCOMPARE(listedHeart->property("iconName").toString(), QStringLiteral("favorite_border"));
+        QCOMPARE(m_gui.find(QStringLiteral("favoritesList"))->property("count").toInt(), 1);
+
+        QTest::keyClick(m_gui.window(), Qt::Key_Escape);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("favoritesScreen")));
+        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("drawer_favorites")));
+        QTest::qWait(400);
+        m_gui.click(m_gui.find(QStringLiteral("drawer_favorites")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("favoritesEmpty")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("favorites-empty-400-fr-light")));
+    }
+
+    void filtersSheetAppliesAndHighlightsTheButton()
+    {
+        QVERIFY(openHome({400, 800}));
+        QQuickItem* button = m_gui.find(QStringLiteral("filtersButton"));
+        QCOMPARE(button->property("active").toBool(), false);
+
+        m_gui.click(button);
+        QQuickItem* title = m_gui.waitFor(QStringLiteral("filtersTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Filtres"));
+        QCOMPARE(textOf(QStringLiteral("priceStartText")), QStringLiteral("0 FCFA"));
+        QCOMPARE(textOf(QStringLiteral("priceEndText")), QStringLiteral("50000+ FCFA"));
+        QCOMPARE(textOf(QStringLiteral("distanceButton")),
+                 QStringLiteral("Filtrer par distance depuis moi"));
+        QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));
+        QQuickItem* apply = m_gui.find(QStringLiteral("filtersApply"));
+        QTRY_VERIFY(apply->mapToScene(QPointF(0, apply->height())).y() <= m_gui.window()->height());
+        QTest::qWait(200);
+        m_gui.click(m_gui.find(QStringLiteral("openNowSwitch")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("openNowNote")));
+        QTest::qWait(400);
+        QVERIFY(m_gui.screenshot(QStringLiteral("filters-400-fr-light")));
+
+        m_gui.click(apply);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("filtersTitle")));
+        QTRY_COMPARE(button->property("active").toBool(), true);
+        QVERIFY(m_gui.screenshot(QStringLiteral("filters-applied-400-fr-light")));
+
+        m_gui.click(button);
+        QVERIFY(m_gui.waitFor(QStringLiteral("filtersReset")));
+        QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));   // a new sheet starts with the switch off
+        QQuickItem* reset = m_gui.find(QStringLiteral("filtersReset"));
+        QTRY_VERIFY(reset->mapToScene(QPointF(0, reset->height())).y() <= m_gui.window()->height());
+        QTest::qWait(200);
+        m_gui.click(reset);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("filtersTitle")));
+        QTRY_COMPARE(button->property("active").toBool(), false);
+    }
+
+    void categoryChipSelectsAndAllClears()
+    {
+        QVERIFY(openHome({1280, 800}));
+        QQuickItem* all = m_gui.find(QStringLiteral("categoryChip_all"));
+        QCOMPARE(all->property("selected").toBool(), true);
+
+        m_gui.click(m_gui.find(QStringLiteral("categoryChip_museum")));
+        QTRY_COMPARE(m_gui.find(QStringLiteral("categoryChip_museum"))->property("selected").toBool(), true);
+        QCOMPARE(all->property("selected").toBool(), false);
+        QTRY_VERIFY(m_gui.find(QStringLiteral("desktopDestCard")));
+        const int museums = m_gui.find(QStringLiteral("exploreTab"))->property("store").value<QObject*>()
+                                ->property("visibleDestinations").toList().size();
+        QVERIFY(museums > 0);
+        QTRY_COMPARE(textOf(QStringLiteral("placesCount")), QStringLiteral("%1 lieux trouvés").arg(museums));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-category-1280-fr-light")));
+
+        m_gui.click(all);
+        QTRY_COMPARE(all->property("selected").toBool(), true);
+        QCOMPARE(m_gui.find(QStringLiteral("categoryChip_museum"))->property("selected").toBool(), false);
+    }
+
+    // Last: it stops the server.
+    void offlineBannerInBothLanguages()
+    {
+        QVERIFY(openHome({400, 800}));
+        m_server.stop();
+        QQuickItem* field = m_gui.find(QStringLiteral("searchField"));
+        m_gui.click(field);
+        QTest::keyClick(m_gui.window(), Qt::Key_Return);
+
+        QQuickItem* banner = m_gui.waitFor(QStringLiteral("offlineBannerText"), 20000);
+        QVERIFY(banner);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(banner->property("text").toString(),
+                 QStringLiteral("Mode hors-ligne — données du %1/%2").arg(today.day()).arg(today.month()));
+        QTRY_VERIFY(m_gui.find(QStringLiteral("destinationCard")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-offline-400-fr-light")));
+
+        m_gui.settings()->setLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(banner->property("text").toString(),
+                     QStringLiteral("Offline mode — data from %1/%2").arg(today.month()).arg(today.day()));
+        QVERIFY(m_gui.screenshot(QStringLiteral("home-offline-400-en-light")));
+    }
+
+private:
+    // Starts the app on the stored session and waits for the first places.
+    bool openHome(QSize size, bool frenchLight = true)
+    {
+        if (frenchLight) {
+            GuiHarness::setPreference(QStringLiteral("theme_mode"), QStringLiteral("light"));
+            GuiHarness::setPreference(QStringLiteral("language_code"), QStringLiteral("fr"));
+        }
+        m_gui.launch(size);
+        if (!m_gui.waitFor(QStringLiteral("homeScreen")))
+            return false;
+        const bool placesShown = QTest::qWaitFor([this] {
+            return m_gui.find(QStringLiteral("destinationCard")) || m_gui.find(QStringLiteral("desktopDestCard"));
+        }, 15000);
+        m_gui.waitForPagesToSettle();
+        return placesShown;
+    }
+
+    QString textOf(const QString& objectName) const
+    {
+        QQuickItem* item = m_gui.find(objectName);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    QString tabTitle() const { return textOf(QStringLiteral("tabHeaderTitle")); }
+
+    static int visibleCount(QQuickItem* tab)
+    {
+        return tab->property("store").value<QObject*>()->property("visibleDestinations").toList().size();
+    }
+
+    // The number of distinct columns the visible grid tiles stand in.
+    int distinctCardColumns() const
+    {
+        QSet<int> columns;
+        collectTileColumns(m_gui.find(QStringLiteral("placeGrid")), columns);
+        return int(columns.size());
+    }
+
+    static void collectTileColumns(QQuickItem* item, QSet<int>& columns)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == QStringLiteral("desktopDestCard"))
+            columns.insert(qRound(item->mapToScene(QPointF()).x()));
+        const auto children = item->childItems();
+        for (QQuickItem* child : children)
+            collectTileColumns(child, columns);
+    }
+
+    // A pointer drag in small steps, as a hand gives it.
+    void drag(QPointF from, QPointF to)
+    {
+        m_gui.press(from);
+        constexpr int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::qWait(16);
+            m_gui.moveTo(from + (to - from) * i / steps);
+        }
+        QTest::qWait(16);
+        m_gui.release(to);
+        QTest::qWait(50);
+    }
+
+    static inline const QString kEmail = QStringLiteral("home@kolavia.test");
+    static inline const QString kPassword = QStringLiteral("secret1");
+
+    TestServer m_server;
+    GuiHarness m_gui;
+};
+
+QTEST_MAIN(HomeShellTest)
+#include "tst_gui_home.moc"
