@@ -64,8 +64,10 @@ ApplicationWindow {
         onActivated: stack.pop()
     }
 
+    // In the popup layer, so a message about a sheet shows over the sheet.
     SnackBar {
         id: snackBar
+        parent: Overlay.overlay
         z: 1000
     }
 

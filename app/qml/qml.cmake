@@ -1,7 +1,6 @@
 # QML views of the "Kolavia" module and the C++ painted items they use, relative to app/.
 set(KOLAVIA_QML_FILES
   qml/Main.qml
-  qml/ViewTexts.qml
   qml/screens/AboutScreen.qml
   qml/screens/AppMenuSheet.qml
   qml/screens/Bootstrap.qml
@@ -50,9 +49,11 @@ set(KOLAVIA_QML_FILES
   qml/widgets/MaterialIcon.qml
   qml/widgets/MiniStat.qml
   qml/widgets/NetworkImageSafe.qml
+  qml/widgets/ProgressRing.qml
   qml/widgets/OutlinedButton.qml
   qml/widgets/Paragraph.qml
   qml/widgets/PasswordToggle.qml
+  qml/widgets/PullToRefresh.qml
   qml/widgets/RadialGlow.qml
   qml/widgets/RoundActionButton.qml
   qml/widgets/RoundIconButton.qml
@@ -75,11 +76,5 @@ set(KOLAVIA_VIEW_SOURCES
   src/widgets/HillsPainter.h src/widgets/HillsPainter.cpp
 )
 set(KOLAVIA_QML_RESOURCES
-  assets/icon/app_icon.svg
+  assets/icon/app_icon.png
 )
-
-# The view texts still missing from the shared string table, one instance for all views.
-set_source_files_properties(qml/ViewTexts.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
-
-# The generated QML type registrations include the headers of the view types by file name.
-include_directories(src/core src/widgets)

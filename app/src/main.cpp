@@ -2,6 +2,7 @@
 #include "core/AppTheme.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     silenceMessages();
     QGuiApplication app(argc, argv);
     configureApplicationIdentity();
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Kolavia/assets/icon/app_icon.png")));
     AppTheme::installFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 

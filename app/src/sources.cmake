@@ -49,6 +49,3 @@ set(KOLAVIA_CORE_SOURCES
   src/screens/SearchFiltersState.h src/screens/SearchFiltersState.cpp
 )
 
-# The generated QML type registration includes each registered header by its bare file name.
-include_directories(src/core src/models src/providers src/services src/screens)
-

@@ -13,7 +13,7 @@ BottomSheet {
         width: parent.width
         iconName: "smart_toy"
         trailingIconName: ""
-        text: ViewTexts.menuAssistant
+        text: App.settings.s.menuAssistant
         onClicked: sheet.close()
     }
 
@@ -22,7 +22,7 @@ BottomSheet {
         width: parent.width
         iconName: "call"
         trailingIconName: ""
-        text: ViewTexts.menuCalls
+        text: App.settings.s.menuCalls
         onClicked: {
             sheet.close()
             sheet.callsChosen()
@@ -34,10 +34,10 @@ BottomSheet {
         width: parent.width
         iconName: "person_add"
         trailingIconName: ""
-        text: ViewTexts.menuInvite
+        text: App.settings.s.menuInvite
         onClicked: {
             sheet.close()
-            Share.shareText(ViewTexts.invitation + App.webAppUrl)
+            Share.shareText(App.settings.s.invitation + App.webAppUrl)
         }
     }
 
@@ -46,7 +46,7 @@ BottomSheet {
         width: parent.width
         iconName: "translate"
         trailingIconName: ""
-        text: ViewTexts.menuLanguage
+        text: App.settings.s.menuLanguage
         onClicked: {
             App.settings.setLanguage(App.settings.languageCode === "fr" ? "en" : "fr")
             sheet.close()

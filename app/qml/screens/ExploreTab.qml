@@ -107,7 +107,7 @@ Item {
             TileToolButton {
                 objectName: "qrButton"
                 iconName: "qr_code_scanner"
-                tooltip: ViewTexts.scanPlace
+                tooltip: App.settings.s.scanPlace
             }
         }
 
@@ -180,7 +180,7 @@ Item {
             Layout.leftMargin: 24
             Layout.bottomMargin: 8
             visible: tab.wide && tab.showingPlaces
-            text: ViewTexts.placesFound(tab.store.visibleDestinations.length)
+            text: App.settings.s.placesFound(tab.store.visibleDestinations.length)
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 13
             font.weight: Font.Medium
@@ -244,7 +244,10 @@ Item {
                 onClicked: tab.openPlace(modelData)
             }
 
-            onDragEnded: if (verticalOvershoot < -70) tab.runSearch({})
+            PullToRefresh {
+                flickable: list
+                onRefresh: tab.runSearch({})
+            }
 
             ScrollWatcher {
                 flickable: list
@@ -285,7 +288,10 @@ Item {
                 }
             }
 
-            onDragEnded: if (verticalOvershoot < -70) tab.runSearch({})
+            PullToRefresh {
+                flickable: grid
+                onRefresh: tab.runSearch({})
+            }
 
             ScrollWatcher {
                 flickable: grid

@@ -14,7 +14,7 @@ Page {
     background: Rectangle { color: AppTheme.background }
 
     header: TitleBar {
-        title: ViewTexts.favoritesTitle
+        title: App.settings.s.favoritesTitle
         onBackClicked: screen.appWindow.goBack()
     }
 
@@ -48,7 +48,7 @@ Page {
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: ViewTexts.favoritesEmpty
+            text: App.settings.s.favoritesEmpty
             color: AppTheme.onSurface
             font.pixelSize: 18
             font.weight: Font.Bold
@@ -57,7 +57,7 @@ Page {
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: ViewTexts.favoritesHint
+            text: App.settings.s.favoritesHint
             wrapMode: Text.Wrap
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 14
@@ -84,6 +84,9 @@ Page {
             destination: modelData
         }
 
-        onDragEnded: if (verticalOvershoot < -70) favorites.load()
+        PullToRefresh {
+            flickable: list
+            onRefresh: favorites.load()
+        }
     }
 }

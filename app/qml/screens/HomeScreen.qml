@@ -24,7 +24,7 @@ Page {
         { key: "explore", label: strings.navExplore, icon: "explore", selectedIcon: "explore", badge: 0 },
         { key: "forYou", label: strings.navForYou, icon: "auto_awesome", selectedIcon: "auto_awesome", badge: 0 },
         { key: "trips", label: strings.navTrips, icon: "map", selectedIcon: "map", badge: 0 },
-        { key: "chat", label: ViewTexts.chat, icon: "forum", selectedIcon: "forum", badge: unreadMessages },
+        { key: "chat", label: App.settings.s.chat, icon: "forum", selectedIcon: "forum", badge: unreadMessages },
         { key: "profile", label: strings.navProfile, icon: "person_outline", selectedIcon: "person", badge: 0 }
     ]
 
@@ -53,7 +53,7 @@ Page {
 
     function openFilters() {
         const sheet = filtersSheet.createObject(screen)
-        sheet.positionUnavailable.connect(() => screen.appWindow.showFailure(ViewTexts.positionUnavailable))
+        sheet.positionUnavailable.connect(() => screen.appWindow.showFailure(App.settings.s.positionUnavailable))
         sheet.open()
     }
 
@@ -205,7 +205,7 @@ Page {
 
     ShareSheet {
         id: shareSheet
-        onCopied: screen.appWindow.showMessage(ViewTexts.copied)
+        onCopied: screen.appWindow.showMessage(App.settings.s.copied)
     }
 
     Component {
@@ -230,7 +230,7 @@ Page {
 
     Component {
         id: chatTab
-        PlaceholderTab { title: ViewTexts.chat }
+        PlaceholderTab { title: App.settings.s.chat }
     }
 
     Component {

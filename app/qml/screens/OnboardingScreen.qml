@@ -46,7 +46,7 @@ Page {
         TextLinkButton {
             objectName: "skipButton"
             Layout.alignment: Qt.AlignRight
-            text: "Passer"
+            text: App.settings.s.onboardingSkip
             onClicked: onboarding.finish()
         }
 
@@ -128,7 +128,7 @@ Page {
             objectName: "nextButton"
             Layout.fillWidth: true
             readonly property bool last: onboarding.page >= onboarding.pageCount - 1
-            text: last ? "Commencer" : "Suivant"
+            text: last ? App.settings.s.onboardingStart : App.settings.s.onboardingNext
             onClicked: last ? onboarding.finish() : screen.showPage(onboarding.page + 1)
         }
     }

@@ -103,7 +103,10 @@ Item {
                 onClicked: tab.openPlace(modelData)
             }
 
-            onDragEnded: if (verticalOvershoot < -70) tab.store.loadRecommendations()
+            PullToRefresh {
+                flickable: list
+                onRefresh: tab.store.loadRecommendations()
+            }
 
             ScrollWatcher {
                 flickable: list
@@ -151,7 +154,10 @@ Item {
                 }
             }
 
-            onDragEnded: if (verticalOvershoot < -70) tab.store.loadRecommendations()
+            PullToRefresh {
+                flickable: grid
+                onRefresh: tab.store.loadRecommendations()
+            }
 
             ScrollWatcher {
                 flickable: grid

@@ -32,13 +32,13 @@ BottomSheet {
     Label {
         objectName: "filtersTitle"
         width: parent.width
-        text: ViewTexts.filtersTitle
+        text: App.settings.s.filtersTitle
         color: AppTheme.onSurface
         font.pixelSize: 22
         font.weight: Font.Bold
     }
 
-    SheetHeading { text: ViewTexts.filtersPrice }
+    SheetHeading { text: App.settings.s.filtersPrice }
 
     RangeSlider {
         id: price
@@ -83,7 +83,7 @@ BottomSheet {
         }
     }
 
-    SheetHeading { text: ViewTexts.filtersDistance }
+    SheetHeading { text: App.settings.s.filtersDistance }
 
     Slider {
         id: distance
@@ -107,7 +107,7 @@ BottomSheet {
     Label {
         objectName: "distanceText"
         visible: filters.distanceEnabled
-        text: ViewTexts.filtersRadius(filters.distanceText)
+        text: App.settings.s.filtersRadius(filters.distanceText)
         color: AppTheme.onSurfaceVariant
         font.pixelSize: 13
     }
@@ -118,7 +118,7 @@ BottomSheet {
         visible: !filters.distanceEnabled
         enabled: !filters.locating
         iconName: filters.locating ? "" : "my_location"
-        text: filters.locating ? ViewTexts.filtersLocating : ViewTexts.filtersDistanceButton
+        text: filters.locating ? App.settings.s.filtersLocating : App.settings.s.filtersDistanceButton
         onClicked: filters.enableDistanceFilter()
 
         BusyIndicator {
@@ -143,13 +143,13 @@ BottomSheet {
             spacing: 2
 
             Label {
-                text: ViewTexts.filtersOpenNow
+                text: App.settings.s.filtersOpenNow
                 color: AppTheme.onSurface
                 font.pixelSize: 16
             }
             Label {
                 Layout.fillWidth: true
-                text: ViewTexts.filtersOpenNowHint
+                text: App.settings.s.filtersOpenNowHint
                 wrapMode: Text.Wrap
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 12
@@ -168,7 +168,7 @@ BottomSheet {
         objectName: "openNowNote"
         width: parent.width
         visible: filters.openNow
-        text: ViewTexts.filtersOpenNowNote
+        text: App.settings.s.filtersOpenNowNote
         wrapMode: Text.Wrap
         color: AppTheme.primary
         font.pixelSize: 12
@@ -184,7 +184,7 @@ BottomSheet {
             objectName: "filtersReset"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: ViewTexts.filtersReset
+            text: App.settings.s.filtersReset
             onClicked: filters.reset()
         }
 
@@ -192,7 +192,7 @@ BottomSheet {
             objectName: "filtersApply"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: ViewTexts.filtersApply
+            text: App.settings.s.filtersApply
             onClicked: filters.apply()
         }
     }

@@ -58,8 +58,8 @@ Page {
                 Layout.fillWidth: true
                 currentValue: App.settings.languageCode
                 segments: [
-                    { value: "fr", label: "Français", emoji: "🇫🇷" },
-                    { value: "en", label: "English", emoji: "🇬🇧" }
+                    { value: "fr", label: screen.strings.languageFrench, emoji: "🇫🇷" },
+                    { value: "en", label: screen.strings.languageEnglish, emoji: "🇬🇧" }
                 ]
                 onChosen: (value) => App.settings.setLanguage(value)
             }

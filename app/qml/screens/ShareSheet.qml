@@ -44,7 +44,7 @@ BottomSheet {
             objectName: "shareEmail"
             Layout.fillWidth: true
             iconName: "email"
-            text: ViewTexts.emailShare
+            text: App.settings.s.emailShare
             onClicked: {
                 Share.emailText(sheet.text)
                 sheet.close()
@@ -55,7 +55,7 @@ BottomSheet {
             objectName: "shareCopy"
             Layout.fillWidth: true
             iconName: "content_copy"
-            text: ViewTexts.copy
+            text: App.settings.s.copy
             onClicked: {
                 Share.copyText(sheet.text)
                 sheet.close()

@@ -36,7 +36,7 @@ Rectangle {
             AppLogoBadge { size: 42 }
 
             Label {
-                text: ViewTexts.brand
+                text: App.settings.s.brand
                 color: AppTheme.onSurface
                 font.pixelSize: 22
                 font.weight: Font.ExtraBold
@@ -63,10 +63,10 @@ Rectangle {
                 readonly property bool isTab: index < drawer.items.length
                 readonly property int fixedIndex: index - drawer.items.length
                 readonly property var fixedRows: [
-                    { key: "suggest", icon: "add_location_alt", label: ViewTexts.drawerSuggest },
-                    { key: "favorites", icon: "favorite_border", label: ViewTexts.drawerFavorites },
-                    { key: "notifications", icon: "notifications", label: ViewTexts.drawerNotifications },
-                    { key: "map", icon: "map", label: ViewTexts.drawerMap }
+                    { key: "suggest", icon: "add_location_alt", label: App.settings.s.drawerSuggest },
+                    { key: "favorites", icon: "favorite_border", label: App.settings.s.drawerFavorites },
+                    { key: "notifications", icon: "notifications", label: App.settings.s.drawerNotifications },
+                    { key: "map", icon: "map", label: App.settings.s.drawerMap }
                 ]
 
                 objectName: "drawer_" + (isTab ? drawer.items[index].key : fixedRows[fixedIndex].key)

@@ -17,7 +17,7 @@ Rectangle {
     Image {
         id: logo
         anchors.fill: parent
-        source: "qrc:/qt/qml/Kolavia/assets/icon/app_icon.svg"
+        source: "qrc:/qt/qml/Kolavia/assets/icon/app_icon.png"
         sourceSize: Qt.size(badge.size * 2, badge.size * 2)
         fillMode: Image.PreserveAspectCrop
         smooth: true

@@ -87,7 +87,7 @@ ItemDelegate {
                     fill: Qt.rgba(0, 0, 0, 0.35)
                     onClicked: Share.shareText(tile.strings.shareDestinationText(
                         tile.destination.name, tile.destination.quartier,
-                        App.webAppUrl + "#/d/" + tile.destination.id))
+                        App.destinationLink(tile.destination.id)))
                 }
 
                 FavoriteButton {

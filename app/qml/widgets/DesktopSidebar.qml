@@ -84,13 +84,13 @@ Rectangle {
 
             Column {
                 Label {
-                    text: ViewTexts.brand
+                    text: App.settings.s.brand
                     color: AppTheme.onSurface
                     font.pixelSize: 13
                     font.weight: Font.ExtraBold
                 }
                 Label {
-                    text: ViewTexts.brandCity
+                    text: App.settings.s.brandCity
                     color: sidebar.green
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
@@ -122,7 +122,7 @@ Rectangle {
 
         SideRow {
             objectName: "sidebarGlobalChat"
-            text: ViewTexts.globalChat
+            text: App.settings.s.globalChat
             iconName: "forum"
             tint: Qt.rgba(0x1B / 255, 0x7A / 255, 0x3D / 255, 0.12)
             iconColor: sidebar.green

@@ -26,6 +26,7 @@ Item {
         visible: status === Image.Ready
     }
 
+    // Fills as the bytes arrive when the size is known; turns on its own otherwise.
     BusyIndicator {
         anchors.centerIn: parent
         width: 28
@@ -35,9 +36,9 @@ Item {
         visible: running
     }
 
-    ProgressBar {
+    ProgressRing {
         anchors.centerIn: parent
-        width: 60
+        size: 28
         visible: picture.status === Image.Loading && picture.progress > 0
         value: picture.progress
     }

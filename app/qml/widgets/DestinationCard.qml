@@ -72,7 +72,7 @@ ItemDelegate {
                         iconColor: "#263238"
                         onClicked: Share.shareText(card.strings.shareDestinationText(
                             card.destination.name, card.destination.quartier,
-                            App.webAppUrl + "#/d/" + card.destination.id))
+                            App.destinationLink(card.destination.id)))
                     }
 
                     FavoriteButton {

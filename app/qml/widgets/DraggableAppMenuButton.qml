@@ -50,7 +50,7 @@ Item {
     }
 
     ToolTip.visible: area.containsMouse && !dragging
-    ToolTip.text: ViewTexts.menu
+    ToolTip.text: App.settings.s.menu
 
     ParallelAnimation {
         id: snap

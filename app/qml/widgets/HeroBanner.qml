@@ -56,7 +56,7 @@ Rectangle {
             Label {
                 id: pill
                 anchors.centerIn: parent
-                text: ViewTexts.heroPill
+                text: App.settings.s.heroPill
                 color: "white"
                 font.pixelSize: 10
                 font.weight: Font.Bold
@@ -66,7 +66,7 @@ Rectangle {
 
         Label {
             objectName: "heroGreeting"
-            text: ViewTexts.greeting(banner.firstName)
+            text: App.settings.s.greeting(banner.firstName)
             color: "white"
             font.pixelSize: 24
             font.weight: Font.ExtraBold

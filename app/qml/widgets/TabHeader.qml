@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Kolavia
 
 // The green header of the home tabs: the drawer's menu button, the tab's title and the notifications bell.
@@ -15,10 +16,17 @@ Rectangle {
 
     objectName: "tabHeader"
     implicitHeight: 76
-    gradient: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: AppTheme.primary }
-        GradientStop { position: 1; color: AppTheme.dark ? "#0F5229" : "#2FA35C" }
+    color: "transparent"
+
+    // Corner to corner, which Gradient on a Rectangle cannot draw.
+    LinearGradient {
+        anchors.fill: parent
+        start: Qt.point(0, 0)
+        end: Qt.point(width, height)
+        gradient: Gradient {
+            GradientStop { position: 0; color: AppTheme.primary }
+            GradientStop { position: 1; color: AppTheme.dark ? "#0F5229" : "#2FA35C" }
+        }
     }
 
     RowLayout {
@@ -30,7 +38,7 @@ Rectangle {
         ToolButton {
             objectName: "tabHeaderMenu"
             ToolTip.visible: hovered
-            ToolTip.text: ViewTexts.menu
+            ToolTip.text: App.settings.s.menu
             onClicked: header.menuClicked()
             contentItem: MaterialIcon { name: "menu"; color: "white" }
         }
@@ -48,7 +56,7 @@ Rectangle {
         ToolButton {
             objectName: "tabHeaderBell"
             ToolTip.visible: hovered
-            ToolTip.text: ViewTexts.notifications
+            ToolTip.text: App.settings.s.notifications
             onClicked: header.notificationsClicked()
             contentItem: MaterialIcon { name: "notifications"; color: "white" }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Every text of the interface that exists in both languages, in one table:
+// Every text of the interface, in one table:
 //     X(getter, French, English)
+// A text that reads the same in both languages (a name, or one shown in French whatever the language)
+// carries it twice.
 // AppStrings turns each row into a getter and the QML string map into a key of the same name. A getter
 // that would be a C++ keyword carries a trailing "_" (`delete_`); QML sees the name without it.
 // Texts are byte-exact: "…" is U+2026, the French put an ordinary space before "!", "?" and ":",
@@ -29,6 +31,10 @@
     X(statPlaces, "Lieux", "Places") \
     X(statCategories, "Catégories", "Categories") \
     X(statTrips, "Vos sorties", "Your trips") \
+    /* Onboarding */ \
+    X(onboardingSkip, "Passer", "Passer") \
+    X(onboardingNext, "Suivant", "Suivant") \
+    X(onboardingStart, "Commencer", "Commencer") \
     /* Sign-in, registration, welcome panel */ \
     X(welcomeBack, "Bon retour ! 👋", "Welcome back! 👋") \
     X(loginSubtitle, "Connectez-vous pour retrouver vos sorties", "Log in to find your trips again") \
@@ -61,6 +67,8 @@
     X(themeDark, "Sombre", "Dark") \
     X(language, "Langue", "Language") \
     X(currency, "Devise", "Currency") \
+    X(languageFrench, "Français", "Français") \
+    X(languageEnglish, "English", "English") \
     X(currencyHelper, "Les prix restent en FCFA côté serveur ; ceci n'est qu'un affichage converti, taux approximatif", "Prices stay in FCFA on the server; this is just a converted display, approximate rate") \
     /* About */ \
     X(aboutTitle, "À propos", "About") \
@@ -85,6 +93,44 @@
     X(exploreMapTitle, "Carte de Yaoundé", "Yaoundé map") \
     X(noRecos, "Aucune recommandation pour l'instant.", "No recommendations yet.") \
     X(recoSubtitle, "Selon vos centres d'intérêt, vos sorties passées et les lieux préférés des Yaoundéens.", "Based on your interests, past trips, and Yaoundé's most loved places.") \
+    X(scanPlace, "Scanner un lieu", "Scan a place") \
+    X(heroPill, "ASSISTANT DE VOYAGE · CAMEROUN 🇨🇲", "TRAVEL ASSISTANT · CAMEROON 🇨🇲") \
+    X(defaultFirstName, "Explorateur", "Explorer") \
+    /* Home shell: menu, drawer, side bar, share sheet */ \
+    X(brand, "Kolavia", "Kolavia") \
+    X(brandCity, "Yaoundé", "Yaoundé") \
+    X(menu, "Menu", "Menu") \
+    X(notifications, "Notifications", "Notifications") \
+    X(chat, "Chat", "Chat") \
+    X(globalChat, "Chat Global 🌍", "Chat Global 🌍") \
+    X(drawerSuggest, "Suggest a destination", "Suggest a destination") \
+    X(drawerFavorites, "Favorites", "Favorites") \
+    X(drawerNotifications, "Notifications", "Notifications") \
+    X(drawerMap, "Map", "Map") \
+    X(menuAssistant, "Assistant IA", "AI Assistant") \
+    X(menuCalls, "Appels", "Calls") \
+    X(menuInvite, "Inviter des amis", "Invite friends") \
+    X(menuLanguage, "Changer de langue (FR/EN)", "Switch language (FR/EN)") \
+    X(invitation, "Rejoins-moi sur Kolavia Yaoundé pour découvrir la ville ! ", "Join me on Kolavia Yaoundé to explore the city! ") \
+    X(copy, "Copier", "Copy") \
+    X(emailShare, "E-mail", "E-mail") \
+    X(copied, "Texte copié", "Text copied") \
+    /* Favourites screen */ \
+    X(favoritesTitle, "Favoris", "Favoris") \
+    X(favoritesEmpty, "Aucun favori pour le moment", "Aucun favori pour le moment") \
+    X(favoritesHint, "Appuyez sur le coeur d'une destination pour\nl'ajouter ici.", "Appuyez sur le coeur d'une destination pour\nl'ajouter ici.") \
+    /* Search filters sheet */ \
+    X(filtersTitle, "Filtres", "Filtres") \
+    X(filtersPrice, "Prix (FCFA)", "Prix (FCFA)") \
+    X(filtersDistance, "Distance", "Distance") \
+    X(filtersDistanceButton, "Filtrer par distance depuis moi", "Filtrer par distance depuis moi") \
+    X(filtersLocating, "Localisation...", "Localisation...") \
+    X(filtersOpenNow, "Ouvert maintenant", "Ouvert maintenant") \
+    X(filtersOpenNowHint, "Estimation à partir des horaires indiqués - pas une garantie", "Estimation à partir des horaires indiqués - pas une garantie") \
+    X(filtersOpenNowNote, "Ce filtre s'applique directement sur la liste affichée.", "Ce filtre s'applique directement sur la liste affichée.") \
+    X(filtersReset, "Réinitialiser", "Réinitialiser") \
+    X(filtersApply, "Appliquer", "Appliquer") \
+    X(positionUnavailable, "Position indisponible - vérifiez que la localisation est activée.", "Position indisponible - vérifiez que la localisation est activée.") \
     /* Place submission */ \
     X(submitPlaceIntro, "Vous connaissez un lieu qui n'est pas encore dans l'app ? Ajoutez-le pour que tout le monde puisse le découvrir.", "Know a place that's not in the app yet? Add it so everyone can discover it.") \
     X(placeName, "Nom du lieu", "Place name") \
@@ -178,7 +224,10 @@
     X(shareItineraryText, "Découvre mon itinéraire \"%1\" sur Kolavia Yaoundé (%2 étape(s)) ! %3", "Check out my itinerary \"%1\" on Kolavia Yaoundé (%2 stop(s))! %3") \
     X(priceFree, "Gratuit", "Free") \
     X(offlineMode, "Mode hors-ligne", "Offline mode") \
-    X(offlineModeSince, "Mode hors-ligne — données du %1/%2", "Offline mode — data from %2/%1")
+    X(offlineModeSince, "Mode hors-ligne — données du %1/%2", "Offline mode — data from %2/%1") \
+    X(placesFound, "%1 lieux trouvés", "%1 places found") \
+    X(greeting, "Bonjour, %1 👋", "Hello, %1 👋") \
+    X(filtersRadius, "Dans un rayon de %1", "Dans un rayon de %1")
 
 // Texts that exist only in French, whatever the language: the onboarding slides and the price texts of
 // the filters sheet ("%1" filled by the caller).

@@ -123,6 +123,22 @@ QString AppStrings::offlineModeSince(int day, int month) const
         .arg(QString::number(day), QString::number(month));
 }
 
+QString AppStrings::placesFound(int n) const
+{
+    return pick(Template::placesFound.french, Template::placesFound.english).arg(n);
+}
+
+QString AppStrings::greeting(const QString& firstName) const
+{
+    return pick(Template::greeting.french, Template::greeting.english)
+        .arg(firstName.isEmpty() ? defaultFirstName() : firstName);
+}
+
+QString AppStrings::filtersRadius(const QString& distance) const
+{
+    return pick(Template::filtersRadius.french, Template::filtersRadius.english).arg(distance);
+}
+
 QStringList AppStrings::getterNames()
 {
     QStringList names;

@@ -34,6 +34,10 @@ public:
     QString offlineMode() const;
     // Day and month as plain numbers, in the order of the language (5/3 in French, 3/5 in English).
     QString offlineModeSince(int day, int month) const;
+    QString placesFound(int n) const;
+    // Greets "Explorateur" / "Explorer" when the first name is empty.
+    QString greeting(const QString& firstName) const;
+    QString filtersRadius(const QString& distance) const;
 
     // Every getter by its QML name ("delete" for delete_()), for the QML string map.
     static QStringList getterNames();

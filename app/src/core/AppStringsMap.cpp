@@ -68,6 +68,21 @@ QString AppStringsMap::shareItineraryText(const QString& title, int n, const QSt
     return m_strings.shareItineraryText(title, n, link);
 }
 
+QString AppStringsMap::placesFound(int n) const
+{
+    return m_strings.placesFound(n);
+}
+
+QString AppStringsMap::greeting(const QString& firstName) const
+{
+    return m_strings.greeting(firstName);
+}
+
+QString AppStringsMap::filtersRadius(const QString& distance) const
+{
+    return m_strings.filtersRadius(distance);
+}
+
 QString AppStringsMap::formatPrice(qint64 amount) const
 {
     return PriceFormat::formatPrice(amount, m_currency, m_strings.isFr());

@@ -26,6 +26,9 @@ public:
     Q_INVOKABLE QString budgetEstimated(const QString& amount) const;
     Q_INVOKABLE QString shareDestinationText(const QString& name, const QString& quartier, const QString& link) const;
     Q_INVOKABLE QString shareItineraryText(const QString& title, int n, const QString& link) const;
+    Q_INVOKABLE QString placesFound(int n) const;
+    Q_INVOKABLE QString greeting(const QString& firstName) const;
+    Q_INVOKABLE QString filtersRadius(const QString& distance) const;
     // In the current currency and language.
     Q_INVOKABLE QString formatPrice(qint64 amount) const;
     Q_INVOKABLE QString formatFcfa(qint64 amount) const;

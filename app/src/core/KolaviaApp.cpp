@@ -65,6 +65,11 @@ QString KolaviaApp::webAppUrl() const
     return ApiConstants::webAppUrl();
 }
 
+QString KolaviaApp::destinationLink(const QString& id) const
+{
+    return ApiConstants::destinationLink(id);
+}
+
 QString KolaviaApp::communityUrl() const
 {
     return QStringLiteral(KOLAVIA_COMMUNITY_URL);

@@ -45,6 +45,8 @@ public:
     QString baseUrl() const;
     QString webAppUrl() const;
     QString communityUrl() const;
+    // The web app's link to one place, as shared with other people.
+    Q_INVOKABLE QString destinationLink(const QString& id) const;
 
 private:
     AuthProvider* m_auth = nullptr;

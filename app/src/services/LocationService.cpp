@@ -3,8 +3,10 @@
 #include "core/AppConstants.h"
 
 #include <QCoroTimer>
+#include <QFileInfo>
 #include <QGeoPositionInfoSource>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <cmath>
 #include <memory>
@@ -23,6 +25,44 @@ struct DeleteLater
 {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+using PositionSource = std::unique_ptr<QGeoPositionInfoSource, DeleteLater>;
+
+// A GPS receiver or a recorded trip instead of the platform's service, for machines without one.
+constexpr char nmeaSourceVariable[] = "KOLAVIA_NMEA_SOURCE";
+
+// Qt's NMEA reader takes "serial:<port>" for a device and a plain path for a log it reads. The path is
+// made absolute so that a file name can never be taken for one of the reader's own schemes.
+PositionSource createNmeaSource(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return nullptr;
+    const bool device = !file.isFile() && !file.isDir();
+    QVariantMap parameters;
+    parameters.insert(QStringLiteral("nmea.source"),
+                      device ? QStringLiteral("serial:") + path : file.absoluteFilePath());
+    return PositionSource(QGeoPositionInfoSource::createSource(QStringLiteral("nmea"), parameters, nullptr));
+}
+
+// The platform's service, asked for street-level accuracy: satellites would only make it slower.
+PositionSource createPlatformSource()
+{
+    PositionSource source(QGeoPositionInfoSource::createDefaultSource(nullptr));
+    if (!source || source->supportedPositioningMethods() == QGeoPositionInfoSource::NoPositioningMethods
+        || source->error() != QGeoPositionInfoSource::NoError)
+        return nullptr;
+    source->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
+    return source;
+}
+
+// The NMEA reader reports an unknown-source error until it has read a sentence, so unlike the
+// platform's source it cannot be judged before the request; a bad log simply gives no position.
+PositionSource createPositionSource()
+{
+    const QString nmea = qEnvironmentVariable(nmeaSourceVariable);
+    return nmea.isEmpty() ? createPlatformSource() : createNmeaSource(nmea);
+}
 
 }   // namespace
 
@@ -62,15 +102,9 @@ QString LocationService::formatKm(double km)
 
 QCoro::Task<std::optional<QGeoCoordinate>> LocationService::getCurrentPosition()
 {
-    const std::unique_ptr<QGeoPositionInfoSource, DeleteLater> source(
-        QGeoPositionInfoSource::createDefaultSource(nullptr));
-    if (!source || source->supportedPositioningMethods() == QGeoPositionInfoSource::NoPositioningMethods)
+    const PositionSource source = createPositionSource();
+    if (!source)
         co_return std::nullopt;
-    if (source->error() != QGeoPositionInfoSource::NoError)
-        co_return std::nullopt;
-
-    // Street-level accuracy is what the place screens need; satellites would only make it slower.
-    source->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
 
     // Ends at the first answer or error; the source promises one within the limit, and a little more
     // guards against a source that never answers at all.

@@ -27,6 +27,7 @@ public:
     Q_INVOKABLE static QString formatKm(double km);
 
     // One position of medium accuracy within 8 s; none when there is no position source, the user
-    // refused, or the time ran out. Shows nothing: each caller says why it has no position.
+    // refused, or the time ran out. Shows nothing: each caller says why it has no position. The source
+    // is the platform's, or the NMEA log file or serial device named by KOLAVIA_NMEA_SOURCE.
     static QCoro::Task<std::optional<QGeoCoordinate>> getCurrentPosition();
 };

@@ -1,10 +1,17 @@
 #pragma once
 
-// The catalogue answer of the loopback peer and the offline copy it must give, in a header of their own:
-// moc misreads some raw strings in the files it scans for classes.
+// What the catalogue tests share: the catalogue answer of the loopback peer and the offline copy it must
+// give (in a header of their own: moc misreads some raw strings in the files it scans for classes), and
+// small helpers over places and the stored copy.
+
+#include "core/AppConstants.h"
+#include "models/Destination.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSettings>
 #include <QString>
+#include <QStringList>
 
 namespace CatalogueFixture {
 
@@ -35,5 +42,21 @@ inline const QString catalogueCopy = QStringLiteral(
     R"({"id":"c","name":"Night club","quartier":"","category":"entertainment","description":"","tags":["BAR"],)"
     R"("image":"","images":[],"avg_price_fcfa":60000,"best_time":"Ouvert 24h/24","popularity":0,)"
     R"("lat":3.848,"lng":11.5021,"founded_year":null,"history":null,"maps_url":null}])");
+
+inline void removeCopy()
+{
+    QSettings settings;
+    settings.remove(QLatin1String(AppConstants::offlineCacheKey));
+    settings.remove(QLatin1String(AppConstants::offlineCacheDateKey));
+    settings.sync();
+}
+
+inline QStringList idsOf(const QList<Destination>& places)
+{
+    QStringList ids;
+    for (const Destination& place : places)
+        ids.append(place.id);
+    return ids;
+}
 
 }   // namespace CatalogueFixture

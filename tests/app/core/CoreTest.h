@@ -12,6 +12,9 @@
 #include <exception>
 #include <optional>
 
+class RawHttpServer;
+class TestServer;
+
 namespace CoreTest {
 
 // What a task threw; null when it succeeded. (A task cannot return an exception_ptr itself.)
@@ -88,6 +91,20 @@ inline void startClean()
 inline void useBackend(const QString& baseUrl)
 {
     qputenv("KOLAVIA_API_URL", baseUrl.toUtf8());
+}
+
+// A clean slate whose requests all go to the loopback peer, which listens from now on; false when it
+// cannot listen.
+[[nodiscard]] bool startCleanOn(RawHttpServer& peer);
+// A clean slate whose requests all go to the real server, started now; false (see its errorText())
+// when it does not start.
+[[nodiscard]] bool startCleanOn(TestServer& server);
+// Brings back a server an earlier test stopped; false (see its errorText()) when it does not start.
+[[nodiscard]] bool keepRunning(TestServer& server);
+
+inline std::optional<QString> storedToken()
+{
+    return await(TokenStore::read());
 }
 
 inline QString uniqueEmail(const char* name)

@@ -30,12 +30,7 @@ class TestApiClient : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        CoreTest::startClean();
-        QVERIFY(m_peer.listen());
-        CoreTest::useBackend(m_peer.baseUrl());
-    }
+    void initTestCase() { QVERIFY(CoreTest::startCleanOn(m_peer)); }
 
     void init() { CoreTest::await(TokenStore::remove()); }
 
@@ -44,9 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("french");
         QTest::addColumn<QString>("english");
-        const auto json = [](int status, const QByteArray& body) {
-            return RawHttpServer::answer(status, "application/json", body);
-        };
+        const auto json = &RawHttpServer::json;
         QTest::newRow("credentials")
             << json(401, R"({"detail": "Invalid email or password"})")
             << m_fr.invalidCredentials() << m_en.invalidCredentials();
@@ -71,7 +64,7 @@ private Q_SLOTS:
         QTest::newRow("html body")
             << RawHttpServer::answer(502, "text/html", "<html><body>{\"detail\": \"x\"}</body></html>")
             << m_fr.somethingWrong() << m_en.somethingWrong();
-        QTest::newRow("empty body") << RawHttpServer::answer(500, "application/json", "")
+        QTest::newRow("empty body") << RawHttpServer::json(500, "")
                                     << m_fr.somethingWrong() << m_en.somethingWrong();
         QTest::newRow("not http") << QByteArray("garbage\r\n\r\n") << m_fr.somethingWrong() << m_en.somethingWrong();
     }
@@ -90,7 +83,7 @@ private Q_SLOTS:
 
     void statusFailureKeepsTheAnswer()
     {
-        m_peer.setAnswer(RawHttpServer::answer(409, "application/json", R"({"detail": "Email already registered"})"));
+        m_peer.setAnswer(RawHttpServer::json(409, R"({"detail": "Email already registered"})"));
         const std::exception_ptr failure = failureOfGet();
         QVERIFY(failure);
         try {
@@ -143,7 +136,7 @@ private Q_SLOTS:
 
     void answersAreDecodedByContentType()
     {
-        m_peer.setAnswer(RawHttpServer::answer(200, "application/json", R"({"id": "u1"})"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"({"id": "u1"})"));
         ApiResponse response = CoreTest::await(ApiClient::instance().get(QStringLiteral("/me")));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.body.toObject().value(QLatin1String("id")).toString(), QStringLiteral("u1"));
@@ -153,13 +146,13 @@ private Q_SLOTS:
         QCOMPARE(response.status, 201);
         QCOMPARE(response.body.toString(), QStringLiteral(R"({"id": "u1"})"));
 
-        m_peer.setAnswer(RawHttpServer::answer(200, "application/json", R"("ok")"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"("ok")"));
         QCOMPARE(CoreTest::await(ApiClient::instance().get(QStringLiteral("/x"))).body.toString(), QStringLiteral("ok"));
     }
 
     void requestsCarryTheStoredTokenOnly()
     {
-        m_peer.setAnswer(RawHttpServer::answer(200, "application/json", "{}"));
+        m_peer.setAnswer(RawHttpServer::json(200, "{}"));
         CoreTest::await(ApiClient::instance().get(QStringLiteral("/me")));
         QVERIFY(m_peer.lastHeader("Authorization").isEmpty());
         QCOMPARE(m_peer.lastHeader("Content-Type"), QByteArray("application/json"));
@@ -179,7 +172,7 @@ private Q_SLOTS:
 
     void verbsQueriesAndBodies()
     {
-        m_peer.setAnswer(RawHttpServer::answer(200, "application/json", "{}"));
+        m_peer.setAnswer(RawHttpServer::json(200, "{}"));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("avatar"), QStringLiteral("lion & co"));
         CoreTest::await(ApiClient::instance().patch(QStringLiteral("/me/avatar"), query));
@@ -200,7 +193,7 @@ private Q_SLOTS:
 
     void multipartKeepsItsOwnContentType()
     {
-        m_peer.setAnswer(RawHttpServer::answer(201, "application/json", R"({"url": "/uploads/x.jpg"})"));
+        m_peer.setAnswer(RawHttpServer::json(201, R"({"url": "/uploads/x.jpg"})"));
         auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
         QHttpPart file;
         file.setHeader(QNetworkRequest::ContentDispositionHeader, R"(form-data; name="file"; filename="a.jpg")");

@@ -12,20 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-QByteArray json(int status, const QByteArray& body)
-{
-    return RawHttpServer::answer(status, "application/json", body);
-}
-
-std::optional<QString> storedToken()
-{
-    return CoreTest::await(TokenStore::read());
-}
-
-}   // namespace
-
 class TestAuthAnswers : public QObject
 {
     Q_OBJECT
@@ -33,12 +19,7 @@ class TestAuthAnswers : public QObject
     RawHttpServer m_peer;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        CoreTest::startClean();
-        QVERIFY(m_peer.listen());
-        CoreTest::useBackend(m_peer.baseUrl());
-    }
+    void initTestCase() { QVERIFY(CoreTest::startCleanOn(m_peer)); }
 
     void init() { CoreTest::await(TokenStore::remove()); }
 
@@ -80,7 +61,7 @@ private Q_SLOTS:
 
     void tryAutoLoginWithoutTokenSendsNothing()
     {
-        m_peer.setAnswer(json(200, R"({"id":"1","full_name":"A","email":"a@b"})"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"({"id":"1","full_name":"A","email":"a@b"})"));
         const int before = m_peer.requestCount();
         AuthProvider auth;
         QSignalSpy changes(&auth, &AuthProvider::changed);
@@ -94,11 +75,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("tokenKept");
-        QTest::newRow("401") << json(401, R"({"detail":"Invalid or expired token"})") << false;
-        QTest::newRow("403") << json(403, R"({"detail":"Forbidden"})") << false;
-        QTest::newRow("server error") << json(503, R"({"detail":"Maintenance"})") << true;
+        QTest::newRow("401") << RawHttpServer::json(401, R"({"detail":"Invalid or expired token"})") << false;
+        QTest::newRow("403") << RawHttpServer::json(403, R"({"detail":"Forbidden"})") << false;
+        QTest::newRow("server error") << RawHttpServer::json(503, R"({"detail":"Maintenance"})") << true;
         QTest::newRow("html page") << RawHttpServer::answer(200, "text/html", "<html>portal</html>") << true;
-        QTest::newRow("unreadable user") << json(200, R"({"id":7})") << true;
+        QTest::newRow("unreadable user") << RawHttpServer::json(200, R"({"id":7})") << true;
     }
 
     void tryAutoLoginFailures()
@@ -112,13 +93,13 @@ private Q_SLOTS:
         QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
         QCOMPARE(changes.count(), 0);
         QVERIFY(!auth.signedIn());
-        QCOMPARE(storedToken().has_value(), tokenKept);
+        QCOMPARE(CoreTest::storedToken().has_value(), tokenKept);
     }
 
     void tryAutoLoginReadsTheWholeBody()
     {
         CoreTest::await(TokenStore::write(QStringLiteral("tok")));
-        m_peer.setAnswer(json(200, R"({"id":"u7","full_name":"Awa","email":"a@b","avatar":"lion"})"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"({"id":"u7","full_name":"Awa","email":"a@b","avatar":"lion"})"));
         AuthProvider auth;
         QVERIFY(CoreTest::await(auth.tryAutoLogin()));
         QCOMPARE(auth.userId(), QStringLiteral("u7"));
@@ -128,28 +109,28 @@ private Q_SLOTS:
 
     void loginAnswerWithoutToken()
     {
-        m_peer.setAnswer(json(200, R"({"token_type":"bearer","user":{"id":"1","full_name":"A","email":"a@b"}})"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"({"token_type":"bearer","user":{"id":"1","full_name":"A","email":"a@b"}})"));
         AuthProvider auth;
         QSignalSpy changes(&auth, &AuthProvider::changed);
         QVERIFY(!CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral("secret"))));
         QCOMPARE(changes.count(), 2);
         QVERIFY(!auth.signedIn());
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(AppStrings(QStringLiteral("en")).somethingWrong()));
-        QVERIFY(!storedToken());
+        QVERIFY(!CoreTest::storedToken());
     }
 
     void loginAnswerWithUnreadableUserKeepsTheToken()
     {
-        m_peer.setAnswer(json(200, R"({"access_token":"fresh","user":{"id":"1"}})"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"({"access_token":"fresh","user":{"id":"1"}})"));
         AuthProvider auth;
         QVERIFY(!CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral("secret"))));
         QVERIFY(!auth.signedIn());
-        QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("fresh")));
+        QCOMPARE(CoreTest::storedToken(), std::optional<QString>(QStringLiteral("fresh")));
     }
 
     void loginSendsTheTextsAsGiven()
     {
-        m_peer.setAnswer(json(200, R"({"access_token":"t","user":{"id":"1","full_name":"A","email":"a@b"}})"));
+        m_peer.setAnswer(RawHttpServer::json(200, R"({"access_token":"t","user":{"id":"1","full_name":"A","email":"a@b"}})"));
         AuthProvider auth;
         QVERIFY(CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral(" pass word "))));
         const QJsonObject body = QJsonDocument::fromJson(m_peer.lastRequest().mid(m_peer.lastRequest().indexOf("\r\n\r\n") + 4)).object();

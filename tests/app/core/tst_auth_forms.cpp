@@ -40,9 +40,7 @@ class TestAuthForms : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CoreTest::startClean();
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
-        CoreTest::useBackend(m_server.baseUrl());
+        QVERIFY2(CoreTest::startCleanOn(m_server), qPrintable(m_server.errorText()));
     }
 
     void validators_data()

@@ -15,11 +15,6 @@ namespace {
 
 const QString password = QStringLiteral("secret pass");
 
-std::optional<QString> storedToken()
-{
-    return CoreTest::await(TokenStore::read());
-}
-
 // GET /me with whatever token is stored: the user's id, or the failure's text.
 QCoro::Task<QString> meOrFailure()
 {
@@ -60,8 +55,7 @@ private Q_SLOTS:
 
     void init()
     {
-        if (!m_server.isRunning())
-            QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
         CoreTest::await(TokenStore::remove());
     }
 
@@ -93,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(!auth.loading());
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("fr"))), std::optional<QString>(QStringLiteral("Cet email est déjà utilisé")));
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(QStringLiteral("Email already registered")));
-        QVERIFY(!storedToken());
+        QVERIFY(!CoreTest::storedToken());
     }
 
     void loginSignsIn()
@@ -105,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(auth.email(), m_email);
         QCOMPARE(auth.fullName(), QStringLiteral("Awa Mballa"));
         QVERIFY(auth.preferences().isEmpty());
-        QVERIFY(storedToken());
+        QVERIFY(CoreTest::storedToken());
         QCOMPARE(whoAmI(), auth.userId());
     }
 
@@ -155,21 +149,21 @@ private Q_SLOTS:
         QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
         QCOMPARE(changes.count(), 0);
         QVERIFY(!auth.signedIn());
-        QVERIFY(!storedToken());
+        QVERIFY(!CoreTest::storedToken());
     }
 
     void tryAutoLoginWithoutServerKeepsTheToken()
     {
         AuthProvider first;
         QVERIFY(signIn(first));
-        const std::optional<QString> token = storedToken();
+        const std::optional<QString> token = CoreTest::storedToken();
         m_server.stop();
 
         AuthProvider offline;
         QSignalSpy changes(&offline, &AuthProvider::changed);
         QVERIFY(!CoreTest::await(offline.tryAutoLogin()));
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(storedToken(), token);
+        QCOMPARE(CoreTest::storedToken(), token);
 
         QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
         AuthProvider online;
@@ -181,14 +175,14 @@ private Q_SLOTS:
     {
         AuthProvider auth;
         QVERIFY(signIn(auth));
-        const std::optional<QString> oldToken = storedToken();
+        const std::optional<QString> oldToken = CoreTest::storedToken();
         QSignalSpy changes(&auth, &AuthProvider::changed);
 
         QVERIFY(CoreTest::await(auth.updateAvatar(QStringLiteral("lion"))));
         QCOMPARE(changes.count(), 1);
         QCOMPARE(auth.avatar(), QStringLiteral("lion"));
         QCOMPARE(auth.avatarEmoji(), QStringLiteral("🦁"));
-        const std::optional<QString> newToken = storedToken();
+        const std::optional<QString> newToken = CoreTest::storedToken();
         QVERIFY(newToken && newToken != oldToken);
         QCOMPARE(whoAmI(), auth.userId());
 
@@ -218,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1);
         QVERIFY(!auth.signedIn());
         QVERIFY(auth.fullName().isEmpty());
-        QVERIFY(!storedToken());
+        QVERIFY(!CoreTest::storedToken());
         QCOMPARE(whoAmI(), QStringLiteral("Not authenticated"));
     }
 };

@@ -55,9 +55,7 @@ class TestBootstrapState : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CoreTest::startClean();
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
-        CoreTest::useBackend(m_server.baseUrl());
+        QVERIFY2(CoreTest::startCleanOn(m_server), qPrintable(m_server.errorText()));
         m_email = CoreTest::uniqueEmail("boot");
         AuthProvider auth;
         QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Boot Test"), m_email, m_password, {})));

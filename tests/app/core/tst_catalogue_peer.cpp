@@ -25,6 +25,8 @@ Q_IMPORT_QML_PLUGIN(KolaviaPlugin)
 using namespace std::chrono_literals;
 using CatalogueFixture::catalogue;
 using CatalogueFixture::catalogueCopy;
+using CatalogueFixture::idsOf;
+using CatalogueFixture::removeCopy;
 
 namespace {
 
@@ -47,22 +49,6 @@ void storeCopy(const QVariant& text, const QVariant& date)
     else
         settings.remove(QLatin1String(AppConstants::offlineCacheDateKey));
     settings.sync();
-}
-
-void removeCopy()
-{
-    QSettings settings;
-    settings.remove(QLatin1String(AppConstants::offlineCacheKey));
-    settings.remove(QLatin1String(AppConstants::offlineCacheDateKey));
-    settings.sync();
-}
-
-QStringList idsOf(const QList<Destination>& places)
-{
-    QStringList ids;
-    for (const Destination& place : places)
-        ids.append(place.id);
-    return ids;
 }
 
 // One search or user position of a call sequence.
@@ -179,12 +165,7 @@ class TestCataloguePeer : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        CoreTest::startClean();
-        QVERIFY(m_peer.listen());
-        CoreTest::useBackend(m_peer.baseUrl());
-    }
+    void initTestCase() { QVERIFY(CoreTest::startCleanOn(m_peer)); }
 
     void init()
     {

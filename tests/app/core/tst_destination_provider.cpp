@@ -2,17 +2,19 @@
 // argument shape finds, the offline copy of the real catalogue, the fallback with the server stopped,
 // recommendations and look-ups.
 #include "CoreTest.h"
+#include "CatalogueFixture.h"
 
 #include "TestServer.h"
-#include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationCache.h"
 #include "providers/DestinationProvider.h"
 #include "services/LocationService.h"
 
-#include <QSettings>
 #include <QTest>
+
+using CatalogueFixture::idsOf;
+using CatalogueFixture::removeCopy;
 
 namespace {
 
@@ -55,22 +57,6 @@ SearchArgs resetAll()
     return args;
 }
 
-void removeCopy()
-{
-    QSettings settings;
-    settings.remove(QLatin1String(AppConstants::offlineCacheKey));
-    settings.remove(QLatin1String(AppConstants::offlineCacheDateKey));
-    settings.sync();
-}
-
-QStringList idsOf(const QList<Destination>& places)
-{
-    QStringList ids;
-    for (const Destination& place : places)
-        ids.append(place.id);
-    return ids;
-}
-
 bool mentions(const Destination& place, const QString& lowerText)
 {
     const QString all = (place.name + QLatin1Char('\n') + place.quartier + QLatin1Char('\n') + place.description
@@ -91,9 +77,7 @@ class TestDestinationProvider : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CoreTest::startClean();
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
-        CoreTest::useBackend(m_server.baseUrl());
+        QVERIFY2(CoreTest::startCleanOn(m_server), qPrintable(m_server.errorText()));
         AuthProvider auth;
         QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Nadia Ekambi"), CoreTest::uniqueEmail("nadia"),
                                                  QStringLiteral("secret pass"), {QStringLiteral("culture")})));
@@ -105,8 +89,7 @@ private Q_SLOTS:
 
     void init()
     {
-        if (!m_server.isRunning())
-            QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
         removeCopy();
     }
 

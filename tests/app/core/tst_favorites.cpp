@@ -36,9 +36,7 @@ class TestFavorites : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        CoreTest::startClean();
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
-        CoreTest::useBackend(m_server.baseUrl());
+        QVERIFY2(CoreTest::startCleanOn(m_server), qPrintable(m_server.errorText()));
         DestinationProvider catalogue;
         CoreTest::await(catalogue.search(SearchArgs{}));
         for (qsizetype i = 0; i < 3 && i < catalogue.destinations().size(); ++i)
@@ -48,8 +46,7 @@ private Q_SLOTS:
 
     void init()
     {
-        if (!m_server.isRunning())
-            QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
         signInAsNewUser();
     }
 

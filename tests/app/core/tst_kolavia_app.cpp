@@ -41,6 +41,8 @@ private Q_SLOTS:
             property string baseUrl: App.baseUrl
             property string webAppUrl: App.webAppUrl
             property string community: App.communityUrl
+            property string link: App.destinationLink("d-42")
+            property string found: App.settings.s.placesFound(3)
             function english() { App.settings.toggleLanguage() })");
         QVERIFY(object);
         QCOMPARE(object->property("message").toString(), QStringLiteral("En route vers Yaoundé…"));
@@ -52,8 +54,12 @@ private Q_SLOTS:
         QCOMPARE(object->property("baseUrl").toString(), QStringLiteral("https://api.kolavia.test"));
         QCOMPARE(object->property("webAppUrl").toString(), QStringLiteral("https://api.kolavia.test/app/"));
         QCOMPARE(object->property("community").toString(), QStringLiteral(KOLAVIA_COMMUNITY_URL));
+        QCOMPARE(object->property("link").toString(), QStringLiteral("https://api.kolavia.test/app/#/d/d-42"));
+        QCOMPARE(object->property("found").toString(), QStringLiteral("3 lieux trouvés"));
         QMetaObject::invokeMethod(object.get(), "english");
         QCOMPARE(object->property("message").toString(), QStringLiteral("On the way to Yaoundé…"));
+        // A bound parameterised text follows the language too.
+        QCOMPARE(object->property("found").toString(), QStringLiteral("3 places found"));
     }
 
     void screenStatesAreCreatedInQml()

@@ -1,9 +1,13 @@
-// Distances, bearings, the distance text and the device position on a machine without a position source.
+// Distances, bearings, the distance text, and the device position from NMEA logs and from a machine
+// without a position source.
 #include "CoreTest.h"
 
 #include "services/LocationService.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -13,6 +17,13 @@ class TestLocationService : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // QtTest marks its processes so that Qt Positioning hides the plugins that reach real devices; the
+    // NMEA reader is wanted here, on a log file.
+    void initTestCase()
+    {
+        qunsetenv("QT_QTESTLIB_RUNNING");
+    }
+
     void haversineKm_data()
     {
         QTest::addColumn<double>("lat1");
@@ -89,8 +100,24 @@ private Q_SLOTS:
         QCOMPARE(LocationService::formatKm(km), text);
     }
 
+    void cleanup()
+    {
+        qunsetenv(kNmeaSource);
+    }
+
+    void noPositionSourceGivesNoneQuickly_data()
+    {
+        QTest::addColumn<QByteArray>("nmeaSource");
+        QTest::newRow("platform source, none here") << QByteArray();
+        QTest::newRow("missing log") << QByteArray("/nonexistent/kolavia/trip.nmea");
+        QTest::newRow("folder instead of a log") << QFile::encodeName(QDir::tempPath());
+    }
+
     void noPositionSourceGivesNoneQuickly()
     {
+        QFETCH(QByteArray, nmeaSource);
+        if (!nmeaSource.isEmpty())
+            qputenv(kNmeaSource, nmeaSource);
         QElapsedTimer clock;
         clock.start();
         const std::optional<QGeoCoordinate> position = CoreTest::await(LocationService::getCurrentPosition());
@@ -98,6 +125,35 @@ private Q_SLOTS:
         // Well under the 8 s a silent source would be given.
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }
+
+    void nmeaLogGivesItsFix()
+    {
+        const QString log = QFINDTESTDATA("data/yaounde-centre.nmea");
+        QVERIFY(!log.isEmpty());
+        qputenv(kNmeaSource, QFile::encodeName(log));
+        const std::optional<QGeoCoordinate> position = CoreTest::await(LocationService::getCurrentPosition());
+        QVERIFY(position);
+        // 03°52.0020' N, 011°31.0020' E
+        QVERIFY2(std::abs(position->latitude() - 3.8667) < 1e-6, qPrintable(QString::number(position->latitude(), 'f', 7)));
+        QVERIFY2(std::abs(position->longitude() - 11.5167) < 1e-6, qPrintable(QString::number(position->longitude(), 'f', 7)));
+    }
+
+    // A log with no usable sentence is given the full time limit, then none.
+    void nmeaLogWithoutAFixGivesNone()
+    {
+        QTemporaryDir dir;
+        QFile log(dir.filePath(QStringLiteral("broken.nmea")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("$GPRMC,120000.00,A,0352.0020,N,01131.0020,E,0.0,0.0,161226,,,A*00\r\n"   // bad checksum
+                  "\xff\xfe not a sentence\r\n$GPGGA,,,,,,0,,,,,,,,*66\r\n");
+        log.close();
+        qputenv(kNmeaSource, QFile::encodeName(log.fileName()));
+        const std::optional<QGeoCoordinate> position = CoreTest::await(LocationService::getCurrentPosition());
+        QVERIFY(!position);
+    }
+
+private:
+    static constexpr char kNmeaSource[] = "KOLAVIA_NMEA_SOURCE";
 };
 
 QTEST_GUILESS_MAIN(TestLocationService)

@@ -183,6 +183,12 @@ QQuickItem* GuiHarness::find(const QString& objectName, QQuickItem* within) cons
     return findVisible(within ? within : m_window->contentItem(), objectName);
 }
 
+QString GuiHarness::textOf(const QString& objectName) const
+{
+    QQuickItem* item = find(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
 int GuiHarness::countVisible(const QString& objectName) const
 {
     return m_window ? ::countVisible(m_window->contentItem(), objectName) : 0;
@@ -247,6 +253,23 @@ void GuiHarness::release(QPointF scenePos)
     QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, scenePos.toPoint());
 }
 
+void GuiHarness::pressAndMove(QPointF from, QPointF to, int steps)
+{
+    press(from);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::qWait(16);
+        moveTo(from + (to - from) * i / steps);
+    }
+}
+
+void GuiHarness::drag(QPointF from, QPointF to)
+{
+    pressAndMove(from, to);
+    QTest::qWait(16);
+    release(to);
+    QTest::qWait(50);
+}
+
 void GuiHarness::type(QQuickItem* field, const QString& text)
 {
     if (!field)
@@ -298,6 +321,22 @@ bool GuiHarness::signIn(const QString& email, const QString& password)
     type(find(QStringLiteral("passwordField")), password);
     click(find(QStringLiteral("loginButton")));
     return waitFor(QStringLiteral("homeScreen")) != nullptr;
+}
+
+bool GuiHarness::openHome(QSize size, bool frenchLight)
+{
+    if (frenchLight) {
+        setPreference(QStringLiteral("theme_mode"), QStringLiteral("light"));
+        setPreference(QStringLiteral("language_code"), QStringLiteral("fr"));
+    }
+    launch(size);
+    if (!waitFor(QStringLiteral("homeScreen")))
+        return false;
+    const bool placesShown = QTest::qWaitFor([this] {
+        return find(QStringLiteral("destinationCard")) || find(QStringLiteral("desktopDestCard"));
+    }, 15000);
+    waitForPagesToSettle();
+    return placesShown;
 }
 
 void GuiHarness::openTab(const QString& key)

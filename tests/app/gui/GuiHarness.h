@@ -45,6 +45,8 @@ public:
 
     // The first visible item with this objectName (inside `within` when given), or null.
     QQuickItem* find(const QString& objectName, QQuickItem* within = nullptr) const;
+    // The `text` of the first visible item with this objectName; empty when there is none.
+    QString textOf(const QString& objectName) const;
     int countVisible(const QString& objectName) const;
     // Waits until `find` succeeds; null after the time-out.
     QQuickItem* waitFor(const QString& objectName, int timeoutMs = 10000) const;
@@ -58,6 +60,10 @@ public:
     void press(QPointF scenePos);
     void moveTo(QPointF scenePos);
     void release(QPointF scenePos);
+    // Presses at `from` and moves to `to` in small steps, as a hand does, without letting go.
+    void pressAndMove(QPointF from, QPointF to, int steps = 12);
+    // A whole drag: pressAndMove, then release at `to`.
+    void drag(QPointF from, QPointF to);
     // Focuses the text field of a GlassField (or any text input) and types into it.
     void type(QQuickItem* field, const QString& text);
     // Scrolls the enclosing Flickable so that `item` is fully on screen.
@@ -67,6 +73,9 @@ public:
     // the launch), then for its entrance animations.
     bool launchOnLogin(QSize size = {400, 800});
     bool signIn(const QString& email, const QString& password);
+    // Launches on the home screen of the stored session, in French and the light theme unless told
+    // otherwise, and waits until the places of the explore tab show.
+    bool openHome(QSize size, bool frenchLight = true);
     // Switches the home screen to a tab ("explore", "forYou", "trips", "chat", "profile") with the bottom
     // bar or the side bar, whichever is shown.
     void openTab(const QString& key);

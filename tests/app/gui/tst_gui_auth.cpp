@@ -1,7 +1,6 @@
 // The sign-in frame: login, registration, the language button and the two layouts.
 
-#include "GuiHarness.h"
-#include "TestServer.h"
+#include "GuiTestCase.h"
 #include "core/TokenStore.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
@@ -17,26 +16,11 @@ const QString kName = QStringLiteral("Awa Mballa");
 const QString kPassword = QStringLiteral("secret1");
 }   // namespace
 
-class AuthScreensTest : public QObject
+class AuthScreensTest : public GuiTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(GuiHarness::startBackend(m_server), qPrintable(m_server.errorText()));
-    }
-
-    void init()
-    {
-        GuiHarness::resetDevice();
-    }
-
-    void cleanup()
-    {
-        m_gui.close();
-    }
-
     void wrongPasswordShowsTheBackendRefusal()
     {
         const QString email = newEmail();
@@ -223,8 +207,6 @@ private:
             collectErrors(child, errors);
     }
 
-    TestServer m_server;
-    GuiHarness m_gui;
     int m_accounts = 0;
 };
 

@@ -2,8 +2,7 @@
 // drawer, side bar, app menu, the floating button, badges, scrolling, explore and recommendations,
 // favourites, the filters sheet and the offline banner. One signed-in account for the whole program.
 
-#include "GuiHarness.h"
-#include "TestServer.h"
+#include "GuiTestCase.h"
 #include "providers/SettingsProvider.h"
 
 #include <QDate>
@@ -12,29 +11,25 @@
 #include <QSet>
 #include <QTest>
 
-class HomeShellTest : public QObject
+class HomeShellTest : public GuiTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(GuiHarness::startBackend(m_server), qPrintable(m_server.errorText()));
-        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), QStringLiteral("Awa Mballa"), kEmail, kPassword));
-        GuiHarness::resetDevice();
-        QVERIFY(m_gui.launchOnLogin());
-        QVERIFY(m_gui.signIn(kEmail, kPassword));
-        m_gui.close();
+        GuiTestCase::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(signInOnce(QStringLiteral("Awa Mballa"), kEmail, kPassword));
     }
 
-    void cleanup()
-    {
-        m_gui.close();
-    }
+    // Every test starts signed in with the session stored above.
+    void init() {}
 
     void narrowHomeShowsListBottomBarAndDrawer()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         QVERIFY(m_gui.find(QStringLiteral("placeList")));
         QVERIFY(!m_gui.find(QStringLiteral("placeGrid")));
         QVERIFY(!m_gui.find(QStringLiteral("heroBanner")));
@@ -69,7 +64,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, wide);
-        QVERIFY(openHome({width, 800}));
+        QVERIFY(m_gui.openHome({width, 800}));
         QCOMPARE(m_gui.find(QStringLiteral("bottomNavBar")) != nullptr, !wide);
         QCOMPARE(m_gui.find(QStringLiteral("submitPlaceFab")) != nullptr, !wide);
         QCOMPARE(m_gui.find(QStringLiteral("desktopSidebar")) != nullptr, wide);
@@ -96,7 +91,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(int, columns);
-        QVERIFY(openHome({width, 900}));
+        QVERIFY(m_gui.openHome({width, 900}));
         QQuickItem* tab = m_gui.find(QStringLiteral("exploreTab"));
         QCOMPARE(tab->property("columns").toInt(), columns);
         if (columns == 1) {
@@ -110,9 +105,9 @@ private Q_SLOTS:
         if (width >= 760) {
             const int shown = visibleCount(tab);
             QVERIFY(shown > 0);
-            QCOMPARE(textOf(QStringLiteral("placesCount")),
+            QCOMPARE(m_gui.textOf(QStringLiteral("placesCount")),
                      QStringLiteral("%1 lieux trouvés").arg(shown));
-            QCOMPARE(textOf(QStringLiteral("heroGreeting")),
+            QCOMPARE(m_gui.textOf(QStringLiteral("heroGreeting")),
                      QStringLiteral("Bonjour, Awa 👋"));
         }
         QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-%1-fr-light").arg(width)));
@@ -122,16 +117,16 @@ private Q_SLOTS:
     {
         GuiHarness::setPreference(QStringLiteral("theme_mode"), QStringLiteral("dark"));
         GuiHarness::setPreference(QStringLiteral("language_code"), QStringLiteral("en"));
-        QVERIFY(openHome({1280, 800}, false));
+        QVERIFY(m_gui.openHome({1280, 800}, false));
         QCOMPARE(tabTitle(), QStringLiteral("Explore"));
-        QCOMPARE(textOf(QStringLiteral("placesCount")).endsWith(
+        QCOMPARE(m_gui.textOf(QStringLiteral("placesCount")).endsWith(
                      QStringLiteral(" places found")), true);
         QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-1280-en-dark")));
 
         m_gui.click(m_gui.find(QStringLiteral("sidebar_forYou")));
         QTRY_COMPARE(tabTitle(), QStringLiteral("For you"));
         QTRY_VERIFY(m_gui.find(QStringLiteral("desktopDestCard")));
-        QCOMPARE(textOf(QStringLiteral("recommendationsTitle")),
+        QCOMPARE(m_gui.textOf(QStringLiteral("recommendationsTitle")),
                  QStringLiteral("Made for you, Awa ✈️"));
         QVERIFY(m_gui.screenshot(QStringLiteral("home-foryou-1280-en-dark")));
 
@@ -142,23 +137,23 @@ private Q_SLOTS:
 
     void recommendationsShowTheirReasons()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         m_gui.openTab(QStringLiteral("forYou"));
         QTRY_VERIFY(m_gui.find(QStringLiteral("destinationReason")));
-        QCOMPARE(textOf(QStringLiteral("recommendationsTitle")),
+        QCOMPARE(m_gui.textOf(QStringLiteral("recommendationsTitle")),
                  QStringLiteral("Fait pour vous, Awa ✈️"));
-        QVERIFY(!textOf(QStringLiteral("destinationReason")).isEmpty());
+        QVERIFY(!m_gui.textOf(QStringLiteral("destinationReason")).isEmpty());
         QVERIFY(m_gui.screenshot(QStringLiteral("home-foryou-400-fr-light")));
     }
 
     void appMenuSwitchesLanguageAndSharesTheInvitation()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("menuLanguage")));
         QTest::qWait(400);
         QVERIFY(m_gui.screenshot(QStringLiteral("home-menu-400-fr-light")));
-        QCOMPARE(textOf(QStringLiteral("menuCalls")), QStringLiteral("Appels"));
+        QCOMPARE(m_gui.textOf(QStringLiteral("menuCalls")), QStringLiteral("Appels"));
 
         m_gui.click(m_gui.find(QStringLiteral("menuLanguage")));
         QTRY_COMPARE(m_gui.settings()->languageCode(), QStringLiteral("en"));
@@ -177,7 +172,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         QVERIFY(m_gui.screenshot(QStringLiteral("home-share-400-en-light")));
         m_gui.click(m_gui.find(QStringLiteral("shareCopy")));
-        QTRY_COMPARE(textOf(QStringLiteral("snackBarText")), QStringLiteral("Text copied"));
+        QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")), QStringLiteral("Text copied"));
         QTest::qWait(400);
 
         m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
@@ -189,22 +184,22 @@ private Q_SLOTS:
 
     void bottomBarHidesOnScrollDownAndShowsOnScrollUp()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* holder = m_gui.find(QStringLiteral("bottomNavHolder"));
         QQuickItem* list = m_gui.find(QStringLiteral("placeList"));
         const QPointF centre = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
 
-        drag(centre, centre - QPointF(0, 200));
+        m_gui.drag(centre, centre - QPointF(0, 200));
         QTRY_COMPARE(holder->height(), 0.0);
         QVERIFY(!m_gui.find(QStringLiteral("appMenuButton")));
         QVERIFY(m_gui.screenshot(QStringLiteral("home-scrolled-400-fr-light")));
 
-        drag(centre, centre + QPointF(0, 60));
+        m_gui.drag(centre, centre + QPointF(0, 60));
         QTRY_COMPARE(holder->height(), 80.0);
         QVERIFY(m_gui.find(QStringLiteral("appMenuButton")));
 
         // Choosing a tab shows both again too.
-        drag(centre, centre - QPointF(0, 200));
+        m_gui.drag(centre, centre - QPointF(0, 200));
         QTRY_COMPARE(holder->height(), 0.0);
         QMetaObject::invokeMethod(m_gui.find(QStringLiteral("homeScreen")), "chooseTab", Q_ARG(QVariant, 1));
         QTRY_COMPARE(holder->height(), 80.0);
@@ -213,7 +208,7 @@ private Q_SLOTS:
 
     void badgeShowsNinePlusFromTen()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* home = m_gui.find(QStringLiteral("homeScreen"));
         const QList<std::pair<int, QString>> cases{
             {0, QString()}, {1, QStringLiteral("1")}, {9, QStringLiteral("9")},
@@ -243,13 +238,13 @@ private Q_SLOTS:
         QFETCH(double, dropY);
         QFETCH(QString, side);
         QFETCH(bool, atBottom);
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* button = m_gui.find(QStringLiteral("appMenuButton"));
         QCOMPARE(button->position(), QPointF(24, 80));
         const double width = m_gui.window()->width();
         const double height = m_gui.window()->height();
 
-        drag(button->mapToScene(QPointF(28, 28)), QPointF(width / 2 + dropX, height + dropY));
+        m_gui.drag(button->mapToScene(QPointF(28, 28)), QPointF(width / 2 + dropX, height + dropY));
         const double expectedX = side == QStringLiteral("right") ? width - 80 : 24;
         QTRY_COMPARE(button->x(), expectedX);
         if (atBottom)
@@ -263,7 +258,7 @@ private Q_SLOTS:
 
     void heartFillsAtOnceAndFavoritesScreenListsIt()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* card = m_gui.find(QStringLiteral("destinationCard"));
         const QString name = m_gui.find(QStringLiteral("destinationName"), card)->property("text").toString();
         QQuickItem* heart = m_gui.find(QStringLiteral("favoriteButton"), card);
@@ -302,7 +297,7 @@ private Q_SLOTS:
 
     void filtersSheetAppliesAndHighlightsTheButton()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* button = m_gui.find(QStringLiteral("filtersButton"));
         QCOMPARE(button->property("active").toBool(), false);
 
@@ -310,9 +305,9 @@ private Q_SLOTS:
         QQuickItem* title = m_gui.waitFor(QStringLiteral("filtersTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Filtres"));
-        QCOMPARE(textOf(QStringLiteral("priceStartText")), QStringLiteral("0 FCFA"));
-        QCOMPARE(textOf(QStringLiteral("priceEndText")), QStringLiteral("50000+ FCFA"));
-        QCOMPARE(textOf(QStringLiteral("distanceButton")),
+        QCOMPARE(m_gui.textOf(QStringLiteral("priceStartText")), QStringLiteral("0 FCFA"));
+        QCOMPARE(m_gui.textOf(QStringLiteral("priceEndText")), QStringLiteral("50000+ FCFA"));
+        QCOMPARE(m_gui.textOf(QStringLiteral("distanceButton")),
                  QStringLiteral("Filtrer par distance depuis moi"));
         QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));
         QQuickItem* apply = m_gui.find(QStringLiteral("filtersApply"));
@@ -341,7 +336,7 @@ private Q_SLOTS:
 
     void categoryChipSelectsAndAllClears()
     {
-        QVERIFY(openHome({1280, 800}));
+        QVERIFY(m_gui.openHome({1280, 800}));
         QQuickItem* all = m_gui.find(QStringLiteral("categoryChip_all"));
         QCOMPARE(all->property("selected").toBool(), true);
 
@@ -352,7 +347,7 @@ private Q_SLOTS:
         const int museums = m_gui.find(QStringLiteral("exploreTab"))->property("store").value<QObject*>()
                                 ->property("visibleDestinations").toList().size();
         QVERIFY(museums > 0);
-        QTRY_COMPARE(textOf(QStringLiteral("placesCount")), QStringLiteral("%1 lieux trouvés").arg(museums));
+        QTRY_COMPARE(m_gui.textOf(QStringLiteral("placesCount")), QStringLiteral("%1 lieux trouvés").arg(museums));
         QVERIFY(m_gui.screenshot(QStringLiteral("home-category-1280-fr-light")));
 
         m_gui.click(all);
@@ -363,7 +358,7 @@ private Q_SLOTS:
     // Last: it stops the server.
     void offlineBannerInBothLanguages()
     {
-        QVERIFY(openHome({400, 800}));
+        QVERIFY(m_gui.openHome({400, 800}));
         m_server.stop();
         QQuickItem* field = m_gui.find(QStringLiteral("searchField"));
         m_gui.click(field);
@@ -384,30 +379,7 @@ private Q_SLOTS:
     }
 
 private:
-    // Starts the app on the stored session and waits for the first places.
-    bool openHome(QSize size, bool frenchLight = true)
-    {
-        if (frenchLight) {
-            GuiHarness::setPreference(QStringLiteral("theme_mode"), QStringLiteral("light"));
-            GuiHarness::setPreference(QStringLiteral("language_code"), QStringLiteral("fr"));
-        }
-        m_gui.launch(size);
-        if (!m_gui.waitFor(QStringLiteral("homeScreen")))
-            return false;
-        const bool placesShown = QTest::qWaitFor([this] {
-            return m_gui.find(QStringLiteral("destinationCard")) || m_gui.find(QStringLiteral("desktopDestCard"));
-        }, 15000);
-        m_gui.waitForPagesToSettle();
-        return placesShown;
-    }
-
-    QString textOf(const QString& objectName) const
-    {
-        QQuickItem* item = m_gui.find(objectName);
-        return item ? item->property("text").toString() : QString();
-    }
-
-    QString tabTitle() const { return textOf(QStringLiteral("tabHeaderTitle")); }
+    QString tabTitle() const { return m_gui.textOf(QStringLiteral("tabHeaderTitle")); }
 
     static int visibleCount(QQuickItem* tab)
     {
@@ -433,25 +405,8 @@ private:
             collectTileColumns(child, columns);
     }
 
-    // A pointer drag in small steps, as a hand gives it.
-    void drag(QPointF from, QPointF to)
-    {
-        m_gui.press(from);
-        constexpr int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            QTest::qWait(16);
-            m_gui.moveTo(from + (to - from) * i / steps);
-        }
-        QTest::qWait(16);
-        m_gui.release(to);
-        QTest::qWait(50);
-    }
-
     static inline const QString kEmail = QStringLiteral("home@kolavia.test");
     static inline const QString kPassword = QStringLiteral("secret1");
-
-    TestServer m_server;
-    GuiHarness m_gui;
 };
 
 QTEST_MAIN(HomeShellTest)

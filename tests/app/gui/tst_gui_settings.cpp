@@ -1,7 +1,6 @@
 // The settings screen and the about screen, reached from the home page of a signed-in user.
 
-#include "GuiHarness.h"
-#include "TestServer.h"
+#include "GuiTestCase.h"
 #include "providers/SettingsProvider.h"
 
 #include <QColor>
@@ -9,31 +8,28 @@
 #include <QQuickWindow>
 #include <QTest>
 
-class SettingsScreensTest : public QObject
+class SettingsScreensTest : public GuiTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(GuiHarness::startBackend(m_server), qPrintable(m_server.errorText()));
+        GuiTestCase::initTestCase();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), QStringLiteral("Awa Mballa"), kEmail, kPassword));
     }
 
     void init()
     {
-        GuiHarness::resetDevice();
+        GuiTestCase::init();
         QVERIFY(m_gui.launchOnLogin());
         QVERIFY(m_gui.signIn(kEmail, kPassword));
         m_gui.openTab(QStringLiteral("profile"));
         m_gui.click(m_gui.find(QStringLiteral("settingsButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("settingsScreen")));
         QTRY_COMPARE(m_gui.stackDepth(), 2);
-    }
-
-    void cleanup()
-    {
-        m_gui.close();
     }
 
     void choosingEnglishRetitlesAtOnce()
@@ -112,9 +108,6 @@ private:
 
     static inline const QString kEmail = QStringLiteral("settings@kolavia.test");
     static inline const QString kPassword = QStringLiteral("secret1");
-
-    TestServer m_server;
-    GuiHarness m_gui;
 };
 
 QTEST_MAIN(SettingsScreensTest)

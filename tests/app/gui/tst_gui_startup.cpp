@@ -1,32 +1,16 @@
 // From launch to the first screen: the loader, then the onboarding slides or the login screen.
 
-#include "GuiHarness.h"
-#include "TestServer.h"
+#include "GuiTestCase.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 
-class StartupTest : public QObject
+class StartupTest : public GuiTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(GuiHarness::startBackend(m_server), qPrintable(m_server.errorText()));
-    }
-
-    void init()
-    {
-        GuiHarness::resetDevice();
-    }
-
-    void cleanup()
-    {
-        m_gui.close();
-    }
-
     void loaderStaysAtLeast900ms_data()
     {
         QTest::addColumn<QSize>("size");
@@ -119,10 +103,6 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gui.stackDepth(), 1);
         QVERIFY(!m_gui.find(QStringLiteral("bootstrapPage")));
     }
-
-private:
-    TestServer m_server;
-    GuiHarness m_gui;
 };
 
 QTEST_MAIN(StartupTest)
