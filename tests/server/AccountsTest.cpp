@@ -279,6 +279,18 @@ TEST_P(AccountsTest, ASuccessfulLoginResetsTheCount)
     EXPECT_EQ(call("POST", "/login", credentials("nobody@example.cm", "wrong")).status, 429);
 }
 
+TEST_P(AccountsTest, SigningIntoAnotherAccountKeepsTheGuessesCounted)
+{
+    registerUser("ada@example.cm");
+    registerUser("eve@example.cm");
+    for (int attempt = 1; attempt <= 9; ++attempt)
+        ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "guess")).status, 401) << attempt;
+    ASSERT_EQ(call("POST", "/login", credentials("eve@example.cm", "secret1")).status, 200);
+
+    ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "guess")).status, 401);
+    EXPECT_EQ(call("POST", "/login", credentials("ada@example.cm", "guess")).status, 429);
+}
+
 TEST_P(AccountsTest, FailuresOlderThanTheWindowNoLongerCount)
 {
     registerUser("ada@example.cm");

@@ -73,6 +73,7 @@ asio::awaitable<Response> login(ApiContext& context, Request& request)
 {
     const Credentials credentials = context.validator.credentials(json::parseObject(request.body));
     const std::string& address = request.remoteAddress;
+    const std::string emailKey = AccountValidator::emailKey(credentials.email);
     const std::int64_t started = unixNow();
 
     // Each attempt counts as a failure until the password proves right, so that guesses sent in
@@ -81,7 +82,7 @@ asio::awaitable<Response> login(ApiContext& context, Request& request)
         LoginFailureStore failures(connection, context.settings.auth);
         auto wait = failures.blockedFor(address, started);
         if (!wait)
-            failures.record(address, started);
+            failures.record(address, emailKey, started);
         return wait;
     });
     if (blockedFor)
@@ -89,7 +90,7 @@ asio::awaitable<Response> login(ApiContext& context, Request& request)
                         {{"Retry-After", std::to_string(blockedFor->count())}});
 
     const auto stored = context.database.withConnection([&](db::Connection& connection) {
-        return UserStore(connection).findByEmailKey(AccountValidator::emailKey(credentials.email));
+        return UserStore(connection).findByEmailKey(emailKey);
     });
     const bool valid = co_await offload(context.blockingPool, [&] {
         if (!stored) {
@@ -104,7 +105,7 @@ asio::awaitable<Response> login(ApiContext& context, Request& request)
     const tokens::Issued token = tokens::issue();
     const std::int64_t now = unixNow();
     context.database.transaction([&](db::Connection& connection) {
-        LoginFailureStore(connection, context.settings.auth).clear(address);
+        LoginFailureStore(connection, context.settings.auth).clear(address, emailKey);
         startSession(connection, context, token.hash, stored->user.id, now);
     });
     co_return sessionAnswer(status::ok, token.token, stored->user);

@@ -16,14 +16,16 @@ std::optional<std::chrono::seconds> LoginFailureStore::blockedFor(std::string_vi
     return std::chrono::seconds(std::max<std::int64_t>(1, leavesWindowAt - now));
 }
 
-void LoginFailureStore::record(std::string_view address, std::int64_t now)
+void LoginFailureStore::record(std::string_view address, std::string_view emailKey, std::int64_t now)
 {
     m_connection.exec("DELETE FROM login_failures WHERE failed_at <= ?",
                       {now - m_policy.failedLoginWindow.count()});
-    m_connection.exec("INSERT INTO login_failures (address, failed_at) VALUES (?, ?)", {std::string(address), now});
+    m_connection.exec("INSERT INTO login_failures (address, email_key, failed_at) VALUES (?, ?, ?)",
+                      {std::string(address), std::string(emailKey), now});
 }
 
-void LoginFailureStore::clear(std::string_view address)
+void LoginFailureStore::clear(std::string_view address, std::string_view emailKey)
 {
-    m_connection.exec("DELETE FROM login_failures WHERE address = ?", {std::string(address)});
+    m_connection.exec("DELETE FROM login_failures WHERE address = ? AND email_key = ?",
+                      {std::string(address), std::string(emailKey)});
 }

@@ -119,6 +119,13 @@ constexpr Migration migrations[] = {
         );
         CREATE INDEX destination_search_document_idx ON destination_search USING GIN (document);
     )sql"},
+    // A successful sign-in clears only the failures against its own account, so signing into one's
+    // own account cannot wipe the count of guesses made against others from the same address. The
+    // expiry sweep on every attempt reads by time.
+    {3, "login failures per account", R"sql(
+        ALTER TABLE login_failures ADD COLUMN email_key TEXT NOT NULL DEFAULT '';
+        CREATE INDEX login_failures_time_idx ON login_failures(failed_at);
+    )sql"},
 };
 
 } // namespace
