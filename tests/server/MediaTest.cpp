@@ -47,6 +47,10 @@ TEST_F(MediaTest, SeedPicturesAreServedWithTheirTypeAndCacheHeaders)
     EXPECT_EQ(unchanged.body, "");
     EXPECT_EQ(connection.request("GET", "/media/seed/museum.svg", std::nullopt, {{"If-None-Match", "\"x\""}}).status,
               200);
+    // HTTP allows tabs as well as spaces around the commas of the list.
+    EXPECT_EQ(connection.request("GET", "/media/seed/museum.svg", std::nullopt,
+                                 {{"If-None-Match", "\"other\",\t" + tag}}).status,
+              304);
 }
 
 TEST_F(MediaTest, OtherFilesOfTheFolderGetTheirOwnType)

@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::string_view bearerPrefix = "Bearer ";
 
-HttpError unauthorized(std::string_view detail)
-{
-    return HttpError(boost::beast::http::status::unauthorized, detail, {{"WWW-Authenticate", "Bearer"}});
-}
-
 } // namespace
 
 Authenticator::Session Authenticator::require(const Request& request) const
@@ -27,15 +22,15 @@ Authenticator::Session Authenticator::require(const Request& request) const
     const auto header = request.header("Authorization");
     if (!header || header->size() < bearerPrefix.size()
         || !boost::beast::iequals(header->substr(0, bearerPrefix.size()), bearerPrefix))
-        throw unauthorized(texts::notAuthenticated);
+        throw HttpError::unauthorized(texts::notAuthenticated);
     const std::string_view token = utf8::trimmed(header->substr(bearerPrefix.size()));
     if (token.empty())
-        throw unauthorized(texts::notAuthenticated);
+        throw HttpError::unauthorized(texts::notAuthenticated);
 
     std::string tokenHash = tokens::hashOf(token);
     auto userId = m_database.withConnection(
         [&](db::Connection& connection) { return SessionStore(connection).userFor(tokenHash, unixNow()); });
     if (!userId)
-        throw unauthorized(texts::invalidToken);
+        throw HttpError::unauthorized(texts::invalidToken);
     return {std::move(*userId), std::move(tokenHash)};
 }

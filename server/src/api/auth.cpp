@@ -117,7 +117,7 @@ asio::awaitable<Response> me(ApiContext& context, Request& request)
     const auto user = context.database.withConnection(
         [&](db::Connection& connection) { return UserStore(connection).find(session.userId); });
     if (!user)
-        throw HttpError(status::unauthorized, texts::invalidToken, {{"WWW-Authenticate", "Bearer"}});
+        throw HttpError::unauthorized(texts::invalidToken);
     co_return Response::json(status::ok, userJson(*user));
 }
 
@@ -139,7 +139,7 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
         return users.find(session.userId);
     });
     if (!user)
-        throw HttpError(status::unauthorized, texts::invalidToken, {{"WWW-Authenticate", "Bearer"}});
+        throw HttpError::unauthorized(texts::invalidToken);
     co_return sessionAnswer(status::ok, token.token, *user);
 }
 

@@ -48,7 +48,7 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
     const auto ranked = context.database.withConnection([&](db::Connection& connection) {
         const auto user = UserStore(connection).find(session.userId);
         if (!user)
-            throw HttpError(status::unauthorized, texts::invalidToken, {{"WWW-Authenticate", "Bearer"}});
+            throw HttpError::unauthorized(texts::invalidToken);
         const RecommendationScorer scorer({user->preferences});
         DestinationStore places(connection);
         auto candidates = places.withCategoryOrTag(scorer.categories(), scorer.tagKeys(),
@@ -56,7 +56,12 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
         auto popular = places.mostPopular(limit);
         candidates.insert(candidates.end(), std::make_move_iterator(popular.begin()),
                           std::make_move_iterator(popular.end()));
-        return scorer.rank(std::move(candidates), limit);
+        auto kept = scorer.rank(std::move(candidates), limit);
+        std::vector<DestinationRecord*> keptPlaces;
+        for (RecommendationScorer::Scored& scored : kept)
+            keptPlaces.push_back(&scored.place);
+        places.attachPhotos(keptPlaces);
+        return kept;
     });
     co_return Response::json(status::ok, resultsJson(ranked, recommendationJson));
 }

@@ -2,6 +2,7 @@
 
 #include "api/ApiContext.h"
 #include "core/Texts.h"
+#include "core/Utf8.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 
@@ -35,11 +36,7 @@ bool matches(std::string_view ifNoneMatch, std::string_view tag)
         return true;
     while (!ifNoneMatch.empty()) {
         const auto comma = ifNoneMatch.find(',');
-        std::string_view candidate = ifNoneMatch.substr(0, comma);
-        while (!candidate.empty() && candidate.front() == ' ')
-            candidate.remove_prefix(1);
-        while (!candidate.empty() && candidate.back() == ' ')
-            candidate.remove_suffix(1);
+        std::string_view candidate = utf8::trimmed(ifNoneMatch.substr(0, comma));
         if (candidate.starts_with("W/"))
             candidate.remove_prefix(2);
         if (candidate == tag)

@@ -23,12 +23,6 @@ bool hasSpaceOrControl(std::string_view text)
     return false;
 }
 
-template <std::size_t N>
-bool isOneOf(const std::array<std::string_view, N>& keys, std::string_view value)
-{
-    return std::find(keys.begin(), keys.end(), value) != keys.end();
-}
-
 std::string joined(const auto& keys)
 {
     std::string text;
@@ -71,7 +65,7 @@ std::string AccountValidator::avatar(std::optional<std::string_view> key) const
 {
     if (!key)
         throw HttpError::unprocessable(texts::avatarRequired);
-    if (!isOneOf(keys::avatars, *key))
+    if (!keys::contains(keys::avatars, *key))
         throw HttpError::unprocessable(std::string(texts::avatarOneOf) + joined(keys::avatars));
     return std::string(*key);
 }
@@ -132,7 +126,7 @@ std::vector<std::string> AccountValidator::validPreferences(const boost::json::o
         if (!element.is_string())
             throw HttpError::unprocessable(texts::fieldError("preferences", texts::mustBeStringArray));
         const std::string_view key = element.as_string();
-        if (!isOneOf(keys::interests, key))
+        if (!keys::contains(keys::interests, key))
             throw HttpError::unprocessable(
                 texts::fieldError("preferences", std::string(texts::onlyInterests) + joined(keys::interests)));
         if (std::find(preferences.begin(), preferences.end(), key) == preferences.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -17,5 +18,11 @@ inline constexpr std::array<std::string_view, 16> interests{
 inline constexpr std::array<std::string_view, 18> categories{
     "attraction", "museum", "nature", "market", "restaurant", "cafe", "hotel", "entertainment", "education",
     "sports", "supermarket", "administrative", "health", "transport", "travel_agency", "bar", "snack", "gaming"};
+
+template <std::size_t N>
+constexpr bool contains(const std::array<std::string_view, N>& vocabulary, std::string_view value)
+{
+    return std::find(vocabulary.begin(), vocabulary.end(), value) != vocabulary.end();
+}
 
 } // namespace keys

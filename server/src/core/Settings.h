@@ -63,7 +63,6 @@ inline constexpr std::size_t firstReadBytes = 4096;       // read while waiting 
 inline constexpr std::chrono::milliseconds acceptRetryDelay{100};   // after a failed accept (out of descriptors)
 inline constexpr std::chrono::milliseconds drainPollInterval{20};
 inline constexpr double earthRadiusKm = 6371.0;
-inline constexpr std::size_t photoIdBytes = 16;
 inline constexpr std::size_t maxDestinationIdBytes = 200;   // longer ids name no place
 
 // Recommendation score: each interest a place matches adds its weights, popularity (0 to 100)

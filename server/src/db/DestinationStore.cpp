@@ -1,10 +1,7 @@
 #include "db/DestinationStore.h"
 
 #include "core/SearchText.h"
-
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
-#include <boost/json/value_from.hpp>
+#include "db/StringListColumn.h"
 
 #include <algorithm>
 #include <map>
@@ -19,20 +16,6 @@ constexpr std::string_view columns =
 // Keeps IN lists well below either database's limit on parameters.
 constexpr std::size_t idsPerPhotoQuery = 500;
 
-std::vector<std::string> tagsFrom(const std::string& text)
-{
-    boost::system::error_code ec;
-    const auto value = boost::json::parse(text, ec);
-    if (ec || !value.is_array())
-        throw db::DatabaseError("stored tags are not a JSON array");
-    std::vector<std::string> tags;
-    for (const auto& element : value.as_array()) {
-        if (element.is_string())
-            tags.emplace_back(element.as_string());
-    }
-    return tags;
-}
-
 DestinationRecord placeFrom(const db::Row& row)
 {
     DestinationRecord place;
@@ -41,7 +24,7 @@ DestinationRecord placeFrom(const db::Row& row)
     place.quartier = row.text(2);
     place.category = row.text(3);
     place.description = row.text(4);
-    place.tags = tagsFrom(row.text(5));
+    place.tags = db::stringListFrom(row.text(5), "tags");
     place.image = row.text(6);
     place.avgPriceFcfa = row.integer(7);
     place.bestTime = row.text(8);
@@ -95,7 +78,7 @@ bool DestinationStore::insert(const DestinationRecord& place, std::int64_t now)
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (id) DO NOTHING RETURNING id",
         {place.id, place.name, place.quartier, place.category, place.description,
-         boost::json::serialize(boost::json::value_from(place.tags)), place.image, place.avgPriceFcfa,
+         db::stringListText(place.tags), place.image, place.avgPriceFcfa,
          place.bestTime, place.popularity, place.lat, place.lng,
          place.foundedYear ? db::Param(*place.foundedYear) : db::Param(nullptr), optional(place.history),
          optional(place.mapsUrl), optional(place.createdBy), now});
@@ -231,18 +214,13 @@ std::vector<DestinationRecord> DestinationStore::withCategoryOrTag(const std::ve
         sql += " OR " + conditions.back();
     sql += " ORDER BY " + byPopularity() + " LIMIT ?";
     params.emplace_back(static_cast<std::int64_t>(limit));
-    auto places = read(sql, params);
-    attachPhotos(places);
-    return places;
+    return read(sql, params);
 }
 
 std::vector<DestinationRecord> DestinationStore::mostPopular(std::size_t limit)
 {
-    auto places = read("SELECT " + std::string(columns) + " FROM destinations d ORDER BY " + byPopularity()
-                           + " LIMIT ?",
-                       {static_cast<std::int64_t>(limit)});
-    attachPhotos(places);
-    return places;
+    return read("SELECT " + std::string(columns) + " FROM destinations d ORDER BY " + byPopularity() + " LIMIT ?",
+                {static_cast<std::int64_t>(limit)});
 }
 
 std::vector<DestinationRecord> DestinationStore::read(const std::string& sql, const db::Params& params)
@@ -255,14 +233,23 @@ std::vector<DestinationRecord> DestinationStore::read(const std::string& sql, co
 
 void DestinationStore::attachPhotos(std::vector<DestinationRecord>& places)
 {
-    std::map<std::string_view, DestinationRecord*> byId;
+    std::vector<DestinationRecord*> all;
+    all.reserve(places.size());
     for (DestinationRecord& place : places)
-        byId.emplace(place.id, &place);
+        all.push_back(&place);
+    attachPhotos(all);
+}
+
+void DestinationStore::attachPhotos(const std::vector<DestinationRecord*>& places)
+{
+    std::map<std::string_view, DestinationRecord*> byId;
+    for (DestinationRecord* place : places)
+        byId.emplace(place->id, place);
     for (std::size_t start = 0; start < places.size(); start += idsPerPhotoQuery) {
         const std::size_t count = std::min(idsPerPhotoQuery, places.size() - start);
         db::Params ids;
         for (std::size_t i = start; i < start + count; ++i)
-            ids.emplace_back(places[i].id);
+            ids.emplace_back(places[i]->id);
         const db::Rows rows = m_connection.query(
             "SELECT destination_id, path FROM destination_photos WHERE destination_id IN (" + placeholders(count)
                 + ") ORDER BY created_at, id",

@@ -26,10 +26,13 @@ public:
     // first; then by name and id, so that equal places keep one order.
     std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit);
 
+    // Candidates for a ranking, without their photos: attachPhotos() completes the places kept.
     // Places of one of the categories or with one of the folded tags, most popular first.
     std::vector<DestinationRecord> withCategoryOrTag(const std::vector<std::string>& categories,
                                                      const std::vector<std::string>& tagKeys, std::size_t limit);
     std::vector<DestinationRecord> mostPopular(std::size_t limit);
+
+    void attachPhotos(const std::vector<DestinationRecord*>& places);
 
 private:
     std::vector<DestinationRecord> read(const std::string& sql, const db::Params& params);

@@ -124,8 +124,9 @@ DestinationRecord placeFrom(const boost::json::object& object)
         throw std::runtime_error("'id' is longer than " + std::to_string(constants::maxDestinationIdBytes) + " bytes");
     place.name = reader.requiredText("name");
     place.category = reader.requiredText("category");
-    if (std::find(keys::categories.begin(), keys::categories.end(), place.category) == keys::categories.end())
-        throw std::runtime_error("'category' is not one of the 18 categories: " + place.category);
+    if (!keys::contains(keys::categories, place.category))
+        throw std::runtime_error("'category' is not one of the " + std::to_string(keys::categories.size())
+                                 + " categories: " + place.category);
     place.quartier = reader.text("quartier");
     place.description = reader.text("description");
     place.tags = reader.texts("tags");

@@ -1,30 +1,15 @@
 #include "db/UserStore.h"
 
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
-#include <boost/json/value_from.hpp>
+#include "db/StringListColumn.h"
 
 namespace {
 
 constexpr std::string_view userColumns = "id, full_name, email, preferences, avatar";
 
-std::vector<std::string> preferencesFrom(const std::string& text)
-{
-    std::vector<std::string> preferences;
-    boost::system::error_code ec;
-    const auto value = boost::json::parse(text, ec);
-    if (ec || !value.is_array())
-        throw db::DatabaseError("stored preferences are not a JSON array");
-    for (const auto& element : value.as_array()) {
-        if (element.is_string())
-            preferences.emplace_back(element.as_string());
-    }
-    return preferences;
-}
-
 UserRecord userFrom(const db::Row& row)
 {
-    return UserRecord{row.text(0), row.text(1), row.text(2), preferencesFrom(row.text(3)), row.optionalText(4)};
+    return UserRecord{row.text(0), row.text(1), row.text(2), db::stringListFrom(row.text(3), "preferences"),
+                      row.optionalText(4)};
 }
 
 } // namespace
@@ -37,7 +22,7 @@ bool UserStore::insert(const UserRecord& user, std::string_view emailKey, std::s
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (email_key) DO NOTHING RETURNING id",
         {user.id, user.fullName, user.email, std::string(emailKey), std::string(passwordHash),
-         boost::json::serialize(boost::json::value_from(user.preferences)),
+         db::stringListText(user.preferences),
          user.avatar ? db::Param(*user.avatar) : db::Param(nullptr), now});
     return !inserted.empty();
 }

@@ -16,3 +16,8 @@ HttpError HttpError::unprocessable(std::string_view detail)
 {
     return HttpError(boost::beast::http::status::unprocessable_entity, detail);
 }
+
+HttpError HttpError::unauthorized(std::string_view detail)
+{
+    return HttpError(boost::beast::http::status::unauthorized, detail, {{"WWW-Authenticate", "Bearer"}});
+}

@@ -15,6 +15,8 @@ public:
 
     static HttpError badRequest(std::string_view detail);
     static HttpError unprocessable(std::string_view detail);
+    // 401 with the Bearer challenge.
+    static HttpError unauthorized(std::string_view detail);
 
 private:
     boost::beast::http::status m_status;

@@ -13,8 +13,6 @@ class MediaFolder
 public:
     explicit MediaFolder(std::filesystem::path root);
 
-    const std::filesystem::path& root() const { return m_root; }
-
     struct File
     {
         std::filesystem::path path;
@@ -28,8 +26,8 @@ public:
     // server). A missing source adds nothing.
     void addMissing(const std::filesystem::path& source, std::string_view subfolder) const;
 
+private:
     static std::string contentTypeOf(const std::filesystem::path& file);
 
-private:
     std::filesystem::path m_root;
 };

@@ -94,9 +94,9 @@ asio::awaitable<void> Session::run()
             co_return;
         }
 
-        const Response response = co_await dispatch(*request);
+        Response response = co_await dispatch(*request);
         const bool keepAlive = request->keep_alive() && !m_tracker.draining();
-        const bool written = co_await write(response, request->version(), keepAlive);
+        const bool written = co_await write(std::move(response), request->version(), keepAlive);
         if (!written)
             co_return;
         if (!keepAlive) {
@@ -188,7 +188,7 @@ asio::awaitable<Response> Session::dispatch(BeastRequest& beastRequest)
     co_return std::move(*answer);
 }
 
-asio::awaitable<bool> Session::write(const Response& response, unsigned version, bool keepAlive)
+asio::awaitable<bool> Session::write(Response response, unsigned version, bool keepAlive)
 {
     http::response<http::string_body> message{response.status, version};
     message.set(http::field::server, texts::serverName);
@@ -196,7 +196,7 @@ asio::awaitable<bool> Session::write(const Response& response, unsigned version,
     for (const auto& [name, value] : response.headers)
         message.set(name, value);
     message.keep_alive(keepAlive);
-    message.body() = response.body;
+    message.body() = std::move(response.body);
     message.prepare_payload();
 
     m_stream.expires_after(m_limits.writeTimeout);
@@ -204,9 +204,9 @@ asio::awaitable<bool> Session::write(const Response& response, unsigned version,
     co_return !ec;
 }
 
-asio::awaitable<void> Session::refuse(const Response& response, unsigned version)
+asio::awaitable<void> Session::refuse(Response response, unsigned version)
 {
-    const bool written = co_await write(response, version, false);
+    const bool written = co_await write(std::move(response), version, false);
     if (written)
         co_await closeGracefully();
     co_return;

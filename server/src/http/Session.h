@@ -33,8 +33,8 @@ private:
     boost::asio::awaitable<std::optional<BeastRequest>> readRequest();
     boost::asio::awaitable<void> upgrade(BeastRequest request);
     boost::asio::awaitable<Response> dispatch(BeastRequest& request);
-    boost::asio::awaitable<bool> write(const Response& response, unsigned version, bool keepAlive);
-    boost::asio::awaitable<void> refuse(const Response& response, unsigned version);
+    boost::asio::awaitable<bool> write(Response response, unsigned version, bool keepAlive);
+    boost::asio::awaitable<void> refuse(Response response, unsigned version);
     boost::asio::awaitable<void> closeGracefully();
 
     boost::beast::tcp_stream m_stream;
