@@ -43,6 +43,7 @@ void FavoritesProvider::toggle(const QString& id)
 
 void FavoritesProvider::clear()
 {
+    ++m_lastLoad;
     m_ids.clear();
     Q_EMIT changed();
 }
@@ -50,6 +51,7 @@ void FavoritesProvider::clear()
 QCoro::Task<> FavoritesProvider::loadAsync()
 {
     QPointer<FavoritesProvider> self(this);
+    const quint64 ticket = ++m_lastLoad;
     QStringList ids;
     try {
         const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/favorites"));
@@ -57,7 +59,8 @@ QCoro::Task<> FavoritesProvider::loadAsync()
     } catch (...) {
         ids.clear();
     }
-    if (!self)
+    // A load that an answer overtook, or that a sign-out ended, has nothing left to say.
+    if (!self || ticket != m_lastLoad)
         co_return;
     m_ids = ids;
     Q_EMIT changed();

@@ -39,4 +39,5 @@ private:
     void remove(const QString& id);
 
     QStringList m_ids;
+    quint64 m_lastLoad = 0;   // bumped by each load and by clear(); older answers are dropped
 };

@@ -544,6 +544,21 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1);
     }
 
+    void favoritesAnswerArrivingAfterSignOutIsDropped()
+    {
+        m_peer.setResponder([this](const RawHttpServer::Request& request) {
+            RawHttpServer::Reply late = reply(request);
+            late.delay = std::chrono::milliseconds(300);
+            return late;
+        });
+        FavoritesProvider favorites;
+        QCoro::Task<> loading = favorites.loadAsync();
+        QTRY_COMPARE(m_peer.requestCount(), 1);
+        favorites.clear();
+        CoreTest::await(std::move(loading));
+        QCOMPARE(favorites.count(), 0);
+    }
+
     void favoritesLoadFailuresLeaveAnEmptySet_data()
     {
         QTest::addColumn<QByteArray>("answer");
