@@ -35,7 +35,7 @@ ApplicationWindow {
     width: 400
     height: 800
     visible: true
-    title: "Kolavia Yaoundé"
+    title: App.settings.s.appTitle
     color: AppTheme.background
 
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light
@@ -62,6 +62,17 @@ ApplicationWindow {
         sequences: [StandardKey.Cancel, StandardKey.Back]
         enabled: stack.depth > 1
         onActivated: stack.pop()
+    }
+
+    // Every screen shares through this desktop's one share sheet.
+    Connections {
+        target: Share
+        function onShareRequested(text) { shareSheet.share(text) }
+    }
+
+    ShareSheet {
+        id: shareSheet
+        onCopied: window.showMessage(App.settings.s.copied)
     }
 
     // In the popup layer, so a message about a sheet shows over the sheet.

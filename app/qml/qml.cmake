@@ -28,6 +28,7 @@ set(KOLAVIA_QML_FILES
   qml/widgets/CountBadge.qml
   qml/widgets/DesktopDestCard.qml
   qml/widgets/DesktopSidebar.qml
+  qml/widgets/DiagonalGradient.qml
   qml/widgets/DestImage.qml
   qml/widgets/DestinationCard.qml
   qml/widgets/DraggableAppMenuButton.qml

@@ -13,6 +13,7 @@ set(KOLAVIA_CORE_SOURCES
   src/core/AppStringsMap.h src/core/AppStringsMap.cpp
   src/core/PriceFormat.h src/core/PriceFormat.cpp
   src/core/Avatars.h src/core/Avatars.cpp
+  src/core/DeleteLater.h
   src/core/AvatarTable.h src/core/AvatarTable.cpp
   src/core/DecimalText.h src/core/DecimalText.cpp
   src/core/KolaviaApp.h src/core/KolaviaApp.cpp

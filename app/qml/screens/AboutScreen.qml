@@ -49,7 +49,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Kolavia Yaoundé"
+                text: screen.strings.appTitle
                 color: AppTheme.onSurface
                 font.pixelSize: 28
                 font.weight: Font.ExtraBold

@@ -48,7 +48,7 @@ BottomSheet {
         trailingIconName: ""
         text: App.settings.s.menuLanguage
         onClicked: {
-            App.settings.setLanguage(App.settings.languageCode === "fr" ? "en" : "fr")
+            App.settings.toggleLanguage()
             sheet.close()
         }
     }

@@ -13,7 +13,9 @@ Item {
     readonly property var strings: App.settings.s
     readonly property string language: App.settings.languageCode
     readonly property int columns: width >= 1100 ? 4 : width >= 800 ? 3 : width >= 560 ? 2 : 1
-    readonly property bool showingPlaces: !store.loading && !store.hasError && store.visibleDestinations.length > 0
+    // Read once per change of the store: the store filters and converts the list on each read.
+    readonly property var places: store.visibleDestinations
+    readonly property bool showingPlaces: !store.loading && !store.hasError && places.length > 0
 
     signal menuRequested()
     signal userScrolled(bool towardEnd)
@@ -21,7 +23,6 @@ Item {
     signal openFilters()
 
     function runSearch(args) { store.search(args) }
-    function searchText() { return searchField.text }
 
     objectName: "exploreTab"
 
@@ -64,7 +65,7 @@ Item {
                 placeholderTextColor: AppTheme.onSurfaceVariant
                 background: Rectangle {
                     radius: 14
-                    color: AppTheme.dark ? "#122A1B" : "white"
+                    color: AppTheme.card
                     border.width: searchField.activeFocus ? 2 : 1
                     border.color: searchField.activeFocus ? AppTheme.primary : AppTheme.cardBorder
                 }
@@ -180,7 +181,7 @@ Item {
             Layout.leftMargin: 24
             Layout.bottomMargin: 8
             visible: tab.wide && tab.showingPlaces
-            text: App.settings.s.placesFound(tab.store.visibleDestinations.length)
+            text: App.settings.s.placesFound(tab.places.length)
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 13
             font.weight: Font.Medium
@@ -208,7 +209,7 @@ Item {
             Label {
                 objectName: "noPlaces"
                 anchors.centerIn: parent
-                visible: !tab.store.loading && !tab.store.hasError && tab.store.visibleDestinations.length === 0
+                visible: !tab.store.loading && !tab.store.hasError && tab.places.length === 0
                 text: tab.strings.noResults
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 15
@@ -233,7 +234,7 @@ Item {
             topMargin: 4
             bottomMargin: 96
             boundsBehavior: Flickable.DragOverBounds
-            model: tab.store.visibleDestinations
+            model: tab.places
             ScrollBar.vertical: ScrollBar { }
 
             delegate: DestinationCard {
@@ -272,7 +273,7 @@ Item {
             cellWidth: Math.floor((width - 2 * margin + 14) / tab.columns)
             cellHeight: (cellWidth - 14) / 0.68 + 14
             boundsBehavior: Flickable.DragOverBounds
-            model: tab.store.visibleDestinations
+            model: tab.places
             ScrollBar.vertical: ScrollBar { }
 
             delegate: Item {

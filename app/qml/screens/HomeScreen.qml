@@ -86,12 +86,6 @@ Page {
         }
     }
 
-    Connections {
-        target: Share
-        enabled: screen.appWindow && screen.appWindow.isOnTop(screen)
-        function onShareRequested(text) { shareSheet.share(text) }
-    }
-
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -201,11 +195,6 @@ Page {
     AppMenuSheet {
         id: appMenu
         onCallsChosen: screen.chooseTab(3)
-    }
-
-    ShareSheet {
-        id: shareSheet
-        onCopied: screen.appWindow.showMessage(App.settings.s.copied)
     }
 
     Component {

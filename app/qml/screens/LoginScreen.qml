@@ -12,7 +12,7 @@ AuthScaffold {
     readonly property var appWindow: ApplicationWindow.window
 
     objectName: "loginScreen"
-    title: "Kolavia Yaoundé"
+    title: App.settings.s.appTitle
     subtitle: App.settings.s.authTagline
 
     LoginScreenState {

@@ -10,6 +10,8 @@ Item {
     property bool wide: false
     readonly property var store: App.destinations
     readonly property var strings: App.settings.s
+    // Read once per change of the store, which converts the list on each read.
+    readonly property var places: store.recommendations
     readonly property string firstName: App.auth.signedIn ? App.auth.fullName.split(" ")[0] : ""
 
     signal menuRequested()
@@ -65,7 +67,7 @@ Item {
                 objectName: "noRecommendations"
                 Layout.fillWidth: true
                 Layout.topMargin: 60
-                visible: tab.store.recommendations.length === 0
+                visible: tab.places.length === 0
                 horizontalAlignment: Text.AlignHCenter
                 text: tab.strings.noRecos
                 color: AppTheme.onSurfaceVariant
@@ -91,7 +93,7 @@ Item {
             bottomMargin: 96
             boundsBehavior: Flickable.DragOverBounds
             header: pageHeader
-            model: tab.store.recommendations
+            model: tab.places
             ScrollBar.vertical: ScrollBar { }
 
             delegate: DestinationCard {
@@ -138,7 +140,7 @@ Item {
                     sourceComponent: pageHeader
                 }
             }
-            model: tab.store.recommendations
+            model: tab.places
             ScrollBar.vertical: ScrollBar { }
 
             delegate: Item {

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kolavia
 
 // What the narrow home screen's drawer holds: the logo, the tabs, then four more screens.
-Rectangle {
+Item {
     id: drawer
 
     property var items: []
@@ -17,10 +17,11 @@ Rectangle {
     signal mapChosen()
 
     objectName: "appDrawer"
-    gradient: Gradient {
-        orientation: Gradient.Vertical
-        GradientStop { position: 0; color: AppTheme.dark ? "#202B34" : "#F5F7F8" }
-        GradientStop { position: 1; color: AppTheme.dark ? "#111820" : "#D8DEE2" }
+
+    DiagonalGradient {
+        anchors.fill: parent
+        from: AppTheme.dark ? "#202B34" : "#F5F7F8"
+        to: AppTheme.dark ? "#111820" : "#D8DEE2"
     }
 
     ColumnLayout {

@@ -17,7 +17,7 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 18
-        color: AppTheme.dark ? "#122A1B" : "white"
+        color: AppTheme.card
         border.width: 1
         border.color: AppTheme.cardBorder
     }

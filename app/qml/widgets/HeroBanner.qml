@@ -15,10 +15,13 @@ Rectangle {
     implicitHeight: 160
     radius: 24
     clip: true
-    gradient: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: AppTheme.dark ? "#143D21" : "#1B7A3D" }
-        GradientStop { position: 1; color: AppTheme.dark ? "#0B2316" : "#0F5229" }
+    color: "transparent"
+
+    DiagonalGradient {
+        anchors.fill: parent
+        radius: banner.radius
+        from: AppTheme.dark ? "#143D21" : "#1B7A3D"
+        to: AppTheme.dark ? "#0B2316" : "#0F5229"
     }
 
     Rectangle {

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Kolavia
 
 // The green header of the home tabs: the drawer's menu button, the tab's title and the notifications bell.
-Rectangle {
+Item {
     id: header
 
     property string title
@@ -16,17 +15,11 @@ Rectangle {
 
     objectName: "tabHeader"
     implicitHeight: 76
-    color: "transparent"
 
-    // Corner to corner, which Gradient on a Rectangle cannot draw.
-    LinearGradient {
+    DiagonalGradient {
         anchors.fill: parent
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: AppTheme.primary }
-            GradientStop { position: 1; color: AppTheme.dark ? "#0F5229" : "#2FA35C" }
-        }
+        from: AppTheme.primary
+        to: AppTheme.dark ? "#0F5229" : "#2FA35C"
     }
 
     RowLayout {

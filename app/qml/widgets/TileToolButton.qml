@@ -19,7 +19,7 @@ T.AbstractButton {
     background: Rectangle {
         radius: 14
         color: button.active ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.15)
-                             : AppTheme.dark ? "#122A1B" : "white"
+                             : AppTheme.card
         border.width: button.active ? 0 : 1
         border.color: AppTheme.cardBorder
     }

@@ -4,6 +4,7 @@
 #include "core/ApiError.h"
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
+#include "core/DeleteLater.h"
 #include "core/TokenStore.h"
 
 #include <QCoreApplication>
@@ -26,11 +27,6 @@ struct ApiClient::Request
 };
 
 namespace {
-
-struct DeleteLater
-{
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 std::optional<QByteArray> jsonBytes(const QJsonValue& body)
 {

@@ -97,6 +97,7 @@
     X(heroPill, "ASSISTANT DE VOYAGE · CAMEROUN 🇨🇲", "TRAVEL ASSISTANT · CAMEROON 🇨🇲") \
     X(defaultFirstName, "Explorateur", "Explorer") \
     /* Home shell: menu, drawer, side bar, share sheet */ \
+    X(appTitle, "Kolavia Yaoundé", "Kolavia Yaoundé") \
     X(brand, "Kolavia", "Kolavia") \
     X(brandCity, "Yaoundé", "Yaoundé") \
     X(menu, "Menu", "Menu") \

@@ -1,6 +1,7 @@
 #include "core/TokenStore.h"
 
 #include "core/AppConstants.h"
+#include "core/DeleteLater.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -19,11 +20,6 @@ namespace {
 bool keyringUnavailable = false;
 
 enum class KeyringAnswer { Done, NotFound, Unavailable, Refused };
-
-struct DeleteLater
-{
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 template <typename Job>
 using JobPtr = std::unique_ptr<Job, DeleteLater>;

@@ -21,6 +21,15 @@ User userOf(const QJsonObject& answer)
     return User::fromJson(JsonFields::requireObject(answer.value(QLatin1String("user")), "user"));
 }
 
+// An answer that opens a session: its token is stored before its user is read, because the backend
+// has already opened the session (and, for an avatar change, closed the old one).
+QCoro::Task<User> adoptSession(QJsonValue body)
+{
+    const QJsonObject answer = JsonFields::requireObject(body, "answer");
+    co_await TokenStore::write(accessToken(answer));
+    co_return userOf(answer);
+}
+
 }   // namespace
 
 AuthProvider::AuthProvider(QObject* parent) : QObject(parent)
@@ -84,10 +93,7 @@ QCoro::Task<bool> AuthProvider::authCall(QString path, QJsonObject body)
     std::exception_ptr failure;
     try {
         const ApiResponse response = co_await ApiClient::instance().post(path, body);
-        const QJsonObject answer = JsonFields::requireObject(response.body, "answer");
-        // Stored before the user record is read: the backend has already opened this session.
-        co_await TokenStore::write(accessToken(answer));
-        user = userOf(answer);
+        user = co_await adoptSession(response.body);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -146,10 +152,7 @@ QCoro::Task<bool> AuthProvider::updateAvatar(QString key)
     std::optional<User> user;
     try {
         const ApiResponse response = co_await ApiClient::instance().patch(QStringLiteral("/me/avatar"), query);
-        const QJsonObject answer = JsonFields::requireObject(response.body, "answer");
-        // The old token stopped working when the backend answered, so the new one is stored first.
-        co_await TokenStore::write(accessToken(answer));
-        user = userOf(answer);
+        user = co_await adoptSession(response.body);
     } catch (...) {
         co_return false;
     }

@@ -122,10 +122,8 @@ std::optional<QList<Destination>> DestinationCache::decode(const QString& text)
 bool DestinationCache::write(const QList<Destination>& places, const QDateTime& now)
 {
     QSettings settings;
+    // One write of the file, which is replaced whole: it holds the list and its date, or neither.
     settings.setValue(QLatin1String(AppConstants::offlineCacheKey), encode(places));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return false;
     settings.setValue(QLatin1String(AppConstants::offlineCacheDateKey), formatDate(now));
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -262,7 +262,7 @@ QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString i
         const ApiResponse response = co_await ApiClient::instance().get(path);
         place = Destination::fromJson(JsonFields::requireObject(response.body, "answer"));
     } catch (...) {
-        place.reset();
+        // Unknown, unreachable or unreadable: no place.
     }
     co_return place;
 }

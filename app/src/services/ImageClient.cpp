@@ -2,6 +2,7 @@
 
 #include "core/ApiConstants.h"
 #include "core/AppConstants.h"
+#include "core/DeleteLater.h"
 #include "services/CancelToken.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,6 @@
 #include <QTimer>
 
 namespace {
-
-struct DeleteLater
-{
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 QNetworkRequest requestFor(const QString& url)
 {

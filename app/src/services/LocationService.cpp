@@ -1,6 +1,7 @@
 #include "services/LocationService.h"
 
 #include "core/AppConstants.h"
+#include "core/DeleteLater.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>
@@ -20,11 +21,6 @@ double radians(double degrees)
 {
     return degrees * pi / 180;
 }
-
-struct DeleteLater
-{
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 using PositionSource = std::unique_ptr<QGeoPositionInfoSource, DeleteLater>;
 

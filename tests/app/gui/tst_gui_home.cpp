@@ -279,6 +279,17 @@ private Q_SLOTS:
                      ->property("text").toString(), name);
         QVERIFY(m_gui.screenshot(QStringLiteral("favorites-400-fr-light")));
 
+        // Sharing works from a screen above the home screen too.
+        m_gui.click(m_gui.find(QStringLiteral("shareButton"), m_gui.find(QStringLiteral("favoritesList"))));
+        QQuickItem* shared = m_gui.waitFor(QStringLiteral("shareText"));
+        QVERIFY(shared);
+        QVERIFY(shared->property("text").toString().startsWith(QStringLiteral("Va voir ") + name + QStringLiteral(" (")));
+        QTest::qWait(400);
+        m_gui.click(m_gui.find(QStringLiteral("shareCopy")));
+        QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")), QStringLiteral("Texte copié"));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("shareText")));
+        QVERIFY(m_gui.find(QStringLiteral("favoritesScreen")));
+
         // Untapping the heart here changes the icon; the card stays until the next load.
         QQuickItem* listedHeart = m_gui.find(QStringLiteral("favoriteButton"), m_gui.find(QStringLiteral("favoritesList")));
         m_gui.click(listedHeart);
