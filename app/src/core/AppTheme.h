@@ -72,6 +72,13 @@ class AppTheme : public QObject
     Q_PROPERTY(int buttonFontSize READ buttonFontSize CONSTANT)
     Q_PROPERTY(int chipRadius READ chipRadius CONSTANT)
     Q_PROPERTY(int themeAnimationMs READ themeAnimationMs CONSTANT)
+    // Place collections and page margins.
+    Q_PROPERTY(int cardGap READ cardGap CONSTANT)
+    Q_PROPERTY(double cardAspect READ cardAspect CONSTANT)
+    Q_PROPERTY(int pageMargin READ pageMargin CONSTANT)
+    Q_PROPERTY(int compactMargin READ compactMargin CONSTANT)
+    Q_PROPERTY(int listSideMargin READ listSideMargin CONSTANT)
+    Q_PROPERTY(int listBottomInset READ listBottomInset CONSTANT)
 
 public:
     // One palette: every colour that differs between light and dark.
@@ -145,6 +152,12 @@ public:
     static int buttonFontSize() { return 15; }
     static int chipRadius() { return 30; }
     static int themeAnimationMs() { return 200; }
+    static int cardGap() { return 14; }                // between cards, in lists and grids
+    static double cardAspect() { return 0.68; }        // width / height of a grid card
+    static int pageMargin() { return 24; }             // side margin of wide pages
+    static int compactMargin() { return 12; }          // side margin of narrow pages
+    static int listSideMargin() { return 16; }         // cards of a one-column list
+    static int listBottomInset() { return 96; }        // room below a list for the floating buttons
 
 Q_SIGNALS:
     void changed();
