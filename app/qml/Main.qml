@@ -32,8 +32,6 @@ ApplicationWindow {
         return false
     }
 
-    width: 400
-    height: 800
     visible: true
     title: App.settings.s.appTitle
     color: AppTheme.background
@@ -43,6 +41,11 @@ ApplicationWindow {
     Material.accent: AppTheme.primary
     Material.background: AppTheme.background
     Material.foreground: AppTheme.onSurface
+
+    // Size, position and maximised state of the last run, or a first size that suits the screen.
+    WindowGeometry {
+        window: window
+    }
 
     Binding {
         target: AppTheme
@@ -59,7 +62,8 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Back]
+        // QKeySequence's StandardKey enum comes with QtQuick at run time; the linter cannot resolve it.
+        sequences: [StandardKey.Cancel, StandardKey.Back] // qmllint disable unqualified
         enabled: stack.depth > 1
         onActivated: stack.pop()
     }

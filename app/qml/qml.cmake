@@ -54,6 +54,7 @@ set(KOLAVIA_QML_FILES
   qml/widgets/OutlinedButton.qml
   qml/widgets/Paragraph.qml
   qml/widgets/PasswordToggle.qml
+  qml/widgets/PlaceCollection.qml
   qml/widgets/PullToRefresh.qml
   qml/widgets/RadialGlow.qml
   qml/widgets/RoundActionButton.qml
@@ -61,6 +62,7 @@ set(KOLAVIA_QML_FILES
   qml/widgets/ScrollWatcher.qml
   qml/widgets/SectionHeading.qml
   qml/widgets/SegmentedButtons.qml
+  qml/widgets/ShareButton.qml
   qml/widgets/SnackBar.qml
   qml/widgets/TabHeader.qml
   qml/widgets/TextLinkButton.qml

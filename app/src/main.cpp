@@ -1,5 +1,6 @@
 #include "core/AppIdentity.h"
 #include "core/AppTheme.h"
+#include "core/ScreenReadyReporter.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -35,5 +36,6 @@ int main(int argc, char* argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kolavia/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    ScreenReadyReporter::attachIfAsked(engine);
     return QGuiApplication::exec();
 }

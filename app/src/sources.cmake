@@ -10,19 +10,26 @@ set(KOLAVIA_CORE_SOURCES
   src/core/TokenStore.h src/core/TokenStore.cpp
   src/core/AppStringTable.h
   src/core/AppStrings.h src/core/AppStrings.cpp
-  src/core/AppStringsMap.h src/core/AppStringsMap.cpp
+  src/core/AppStringsObject.h src/core/AppStringsObject.cpp
+  src/core/AppStringsKeywordTexts.h
   src/core/PriceFormat.h src/core/PriceFormat.cpp
   src/core/Avatars.h src/core/Avatars.cpp
   src/core/DeleteLater.h
   src/core/AvatarTable.h src/core/AvatarTable.cpp
   src/core/DecimalText.h src/core/DecimalText.cpp
+  src/core/TextFold.h src/core/TextFold.cpp
+  src/core/NotifyingAssign.h
+  src/core/SessionLifecycle.h src/core/SessionLifecycle.cpp
   src/core/KolaviaApp.h src/core/KolaviaApp.cpp
+  src/core/WindowPlacement.h src/core/WindowPlacement.cpp
+  src/core/WindowGeometry.h src/core/WindowGeometry.cpp
   # models
   src/models/ParseError.h
   src/models/JsonFields.h src/models/JsonFields.cpp
   src/models/User.h src/models/User.cpp
   src/models/OpenNowRule.h src/models/OpenNowRule.cpp
   src/models/Destination.h src/models/Destination.cpp
+  src/models/DestinationListModel.h src/models/DestinationListModel.cpp
   src/models/CategoryTable.h src/models/CategoryTable.cpp
   # providers
   src/providers/AuthProvider.h src/providers/AuthProvider.cpp
@@ -49,4 +56,5 @@ set(KOLAVIA_CORE_SOURCES
   src/screens/FavoritesScreenState.h src/screens/FavoritesScreenState.cpp
   src/screens/SearchFiltersState.h src/screens/SearchFiltersState.cpp
 )
-
+# AppStringsObject's property lines, written from the text table (moc does not expand its macro).
+include(src/core/AppStringProperties.cmake)

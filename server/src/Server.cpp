@@ -13,6 +13,8 @@
 #include "http/RequestTracker.h"
 #include "http/Router.h"
 #include "http/Session.h"
+#include "http/SessionContext.h"
+#include "ws/OpenSockets.h"
 #include "ws/WebSocketRoutes.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -41,6 +43,22 @@ int threadCount(const Settings& settings)
     if (settings.threads > 0)
         return settings.threads;
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Removes what uploads cut short by a crash left behind. Another server sharing the data folder may be
+// receiving an upload right now: its file is younger than an upload may take, and stays.
+std::filesystem::path uploadFolder(const Settings& settings)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(settings.dataDir) / constants::temporaryFolder;
+    fs::create_directories(folder);
+    const auto oldest = fs::file_time_type::clock::now() - settings.upload.readTimeout;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && entry.last_write_time(ec) < oldest)
+            fs::remove(entry.path(), ec);
+    }
+    return folder;
 }
 
 tcp::endpoint resolve(asio::io_context& context, const Settings& settings)
@@ -89,6 +107,8 @@ public:
         addDestinationRoutes(m_router, *m_context);
         addFavoriteRoutes(m_router, *m_context);
         addMediaRoutes(m_router, *m_context);
+        m_sessionContext.emplace(SessionContext{m_router, m_webSockets, m_context->authenticator, m_tracker,
+                                                m_openSockets, m_settings, uploadFolder(m_settings)});
         // Makes the dummy hash that failed sign-ins with unknown addresses are checked against.
         asio::post(m_blockingPool, [this] { m_hasher.verifyAgainstDummy({}); });
 
@@ -102,6 +122,8 @@ public:
     }
 
     tcp::endpoint endpoint() const { return m_listener->localEndpoint(); }
+    Router& router() { return m_router; }
+    WebSocketRoutes& webSocketRoutes() { return m_webSockets; }
 
     std::string url() const
     {
@@ -120,6 +142,7 @@ public:
             }
             m_tracker.startDraining();
             m_listener->stop();
+            m_openSockets.closeAll();
             asio::co_spawn(m_io, drainThenStop(), asio::detached);
         });
     }
@@ -137,15 +160,23 @@ public:
 private:
     asio::awaitable<void> serve(tcp::socket socket)
     {
-        Session session(std::move(socket), m_router, m_webSockets, m_settings.http, m_tracker);
+        Session session(std::move(socket), *m_sessionContext);
         co_await session.run();
     }
 
+    // Sockets get a shorter wait than requests: they only have to answer the close.
     asio::awaitable<void> drainThenStop()
     {
-        const auto deadline = std::chrono::steady_clock::now() + m_settings.http.shutdownGrace;
+        const auto started = std::chrono::steady_clock::now();
+        const auto requestDeadline = started + m_settings.http.shutdownGrace;
+        const auto socketDeadline = started + m_settings.webSocket.closeGrace;
         asio::steady_timer timer(m_io);
-        while (m_tracker.active() > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            const bool requestsLeft = m_tracker.active() > 0 && now < requestDeadline;
+            const bool socketsLeft = m_openSockets.count() > 0 && now < socketDeadline;
+            if (!requestsLeft && !socketsLeft)
+                break;
             timer.expires_after(constants::drainPollInterval);
             co_await timer.async_wait(asio::use_awaitable);
         }
@@ -160,7 +191,9 @@ private:
     Router m_router;
     WebSocketRoutes m_webSockets;
     RequestTracker m_tracker;
+    OpenSockets m_openSockets;
     std::optional<ApiContext> m_context;
+    std::optional<SessionContext> m_sessionContext;
     asio::thread_pool m_blockingPool;
     asio::io_context m_io;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> m_work;
@@ -189,6 +222,16 @@ tcp::endpoint Server::endpoint() const
 std::string Server::url() const
 {
     return m_impl->url();
+}
+
+Router& Server::router()
+{
+    return m_impl->router();
+}
+
+WebSocketRoutes& Server::webSocketRoutes()
+{
+    return m_impl->webSocketRoutes();
 }
 
 void Server::stop()

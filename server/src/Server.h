@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+class Router;
+class WebSocketRoutes;
+
 // The whole service: storage, routes and the listener on a pool of I/O threads.
 // start() returns once connections are accepted; stop() is safe from any thread.
 class Server
@@ -25,7 +28,12 @@ public:
     boost::asio::ip::tcp::endpoint endpoint() const;
     std::string url() const;   // http://HOST:PORT of the bound socket
 
-    // Stops accepting, lets running requests finish within the grace period, then stops the threads.
+    // Routes beside the product's, added before start() (the tests' own probes).
+    Router& router();
+    WebSocketRoutes& webSocketRoutes();
+
+    // Stops accepting, closes open WebSockets with 1001 (going away), lets running requests finish
+    // within the grace period, then stops the threads.
     void stop();
     // Blocks until the server has stopped and released its database.
     void wait();

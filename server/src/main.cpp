@@ -1,5 +1,6 @@
 #include "Server.h"
 #include "core/CommandLine.h"
+#include "db/SeedCatalogue.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
         sigwait(&signals, &received);
         server.stop();
         server.wait();
+    } catch (const SeedCatalogue::Error& error) {
+        std::cerr << "kolavia-server: " << error.what() << "\n(name the catalogue with --seed FILE or KOLAVIA_SEED)"
+                  << std::endl;
+        return EXIT_FAILURE;
     } catch (const std::exception& error) {
         std::cerr << "kolavia-server: " << error.what() << std::endl;
         return EXIT_FAILURE;

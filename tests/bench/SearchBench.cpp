@@ -20,6 +20,8 @@ const Query queries[] = {
     {"word", "/destinations?q=musee"},
     {"prefix", "/destinations?q=yaound"},
     {"two_words", "/destinations?q=marche+mokolo"},
+    {"fragment", "/destinations?q=usee"},
+    {"short_word", "/destinations?q=na"},
     {"word_and_filters", "/destinations?q=restaurant&min_price=1000&max_price=20000"},
     {"category", "/destinations?category=restaurant"},
     {"price", "/destinations?min_price=1000&max_price=5000"},

@@ -1,15 +1,22 @@
 #include "support/Catalogue.h"
+#include "support/PostgresTestDatabase.h"
 #include "support/ServerHarness.h"
 
+#include "core/Random.h"
+#include "core/SearchText.h"
 #include "db/DestinationStore.h"
+#include "db/Migrations.h"
+#include "db/PostgresConnection.h"
 
 #include <gmock/gmock.h>
 
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
+#include <unistd.h>
 
 using namespace catalogue_test;
 using testing::ElementsAre;
@@ -31,6 +38,21 @@ std::vector<std::string> seedIdsWhere(const std::function<bool(const Destination
     for (const auto* place : kept)
         ids.push_back(place->id);
     return ids;
+}
+
+// Whether every word of the query is a fragment of the place's folded name, quartier, description
+// or a tag: the rule, written apart from the SQL that applies it.
+bool holdsEveryWord(const DestinationRecord& place, const std::string& query)
+{
+    std::vector<std::string> texts{search_text::fold(place.name), search_text::fold(place.quartier),
+                                   search_text::fold(place.description)};
+    for (const auto& tag : place.tags)
+        texts.push_back(search_text::fold(tag));
+    const auto words = search_text::words(query);
+    return std::all_of(words.begin(), words.end(), [&](const auto& word) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const auto& text) { return text.find(word) != std::string::npos; });
+    });
 }
 
 bool within(const DestinationRecord& place, double lat, double lng, double km)
@@ -61,7 +83,23 @@ protected:
         place.category = "nature";
         place.lat = lat;
         place.lng = lng;
+        add(place);
+    }
+
+    void add(const DestinationRecord& place)
+    {
         openDatabase()->transaction([&](db::Connection& c) { DestinationStore(c).insert(place, 0); });
+    }
+
+    std::vector<std::string> storeSearch(const std::string& word)
+    {
+        DestinationFilter filter;
+        filter.words = {word};
+        std::vector<std::string> ids;
+        for (const auto& place : openDatabase()->withConnection(
+                 [&](db::Connection& c) { return DestinationStore(c).search(filter, 100); }))
+            ids.push_back(place.id);
+        return ids;
     }
 };
 
@@ -125,7 +163,7 @@ TEST_P(CatalogueTest, TextWithFiltersKeepsOnlyPlacesPassingBoth)
     EXPECT_THAT(search("?q=marche&category=market&min_price=3500&max_price=4000&user_lat=3.87&user_lng=11.51"
                        "&max_distance_km=3"),
                 UnorderedElementsAreArray(seedIdsWhere([](const auto& p) {
-                    return p.category == "market" && p.name.starts_with("Marché") && p.avgPriceFcfa >= 3500
+                    return p.category == "market" && holdsEveryWord(p, "marche") && p.avgPriceFcfa >= 3500
                         && p.avgPriceFcfa <= 4000 && within(p, 3.87, 11.51, 3);
                 })));
 }
@@ -147,32 +185,181 @@ TEST_P(CatalogueTest, TextIgnoresCaseAndAccents)
     EXPECT_THAT(search("?q=YAOUND%C3%89"), UnorderedElementsAreArray(yaounde));
 }
 
-TEST_P(CatalogueTest, EachWordMatchesTheStartOfAWordAndAllWordsMustMatch)
+TEST_P(CatalogueTest, EachWordMatchesAFragmentAnywhereAndAllWordsMustMatch)
 {
-    EXPECT_THAT(search("?q=yaound"), testing::SizeIs(search("?q=yaounde").size())) << "a prefix finds the word";
-    EXPECT_THAT(search("?q=mus"), testing::IsSupersetOf(museums));
-    EXPECT_THAT(search("?q=usee"), testing::Not(testing::Contains("musee-national-yaounde")))
-        << "only the start of a word";
+    for (const std::string q : {"usee", "ound", "lac", "tsinga", "faune", "mvog", "MBI", "na", "a", "1", "de la",
+                                "national mus", "ba na", "marche mokolo", "musee mokolo", "xyz"}) {
+        std::string target = q;
+        std::replace(target.begin(), target.end(), ' ', '+');
+        EXPECT_THAT(search("?q=" + target),
+                    UnorderedElementsAreArray(seedIdsWhere([&](const auto& p) { return holdsEveryWord(p, q); })))
+            << q;
+    }
 
-    const auto lac = search("?q=lac");
-    EXPECT_THAT(lac, testing::IsSupersetOf({"lac-municipal-yaounde", "musee-national-yaounde"}));
-    EXPECT_THAT(lac, testing::Not(testing::Contains("djeuga-palace"))) << "\"Palace\" holds lac, not at its start";
-
+    EXPECT_THAT(search("?q=usee"), UnorderedElementsAreArray(museums)) << "inside a word";
+    EXPECT_THAT(search("?q=lac"), testing::IsSupersetOf({"lac-municipal-yaounde", "djeuga-palace"}));
     EXPECT_THAT(search("?q=musee+national"), ElementsAre("musee-national-yaounde"));
-    EXPECT_THAT(search("?q=national%20mus"), ElementsAre("musee-national-yaounde"));
     EXPECT_THAT(search("?q=marche+mokolo"), ElementsAre("marche-mokolo"));
     EXPECT_THAT(search("?q=musee+mokolo"), ElementsAre());
+    EXPECT_THAT(search("?q=museenational"), ElementsAre()) << "a word does not span two";
     EXPECT_THAT(search("?q=tsinga"), testing::Contains("monument-de-la-reunification")) << "quartier";
     EXPECT_THAT(search("?q=faune"), testing::Contains("parc-zoo-botanique-mvog-betsi")) << "tag";
 }
 
-TEST_P(CatalogueTest, AWordInTheNameRanksAboveTheSameWordElsewhere)
+TEST_P(CatalogueTest, TheBestMatchComesFirstThenTheMostPopular)
 {
-    const auto national = search("?q=national");
+    const auto place = [](const std::string& id, std::int64_t popularity) {
+        DestinationRecord record;
+        record.id = id;
+        record.name = "Lieu " + id;
+        record.category = "nature";
+        record.popularity = popularity;
+        record.lat = 3.85;
+        record.lng = 11.5;
+        return record;
+    };
+    auto inName = place("in-name", 1);
+    inName.name = "Grand Zorblaxé";
+    auto inQuartier = place("in-quartier", 2);
+    inQuartier.quartier = "Zorblax-Ville";
+    auto inTag = place("in-tag", 3);
+    inTag.tags = {"zorblaxien"};
+    auto inDescription = place("in-description", 4);
+    inDescription.description = "Près du ZORBLAX.";
+    auto popularInName = place("popular-in-name", 50);
+    popularInName.name = "Petit zorblax";
+    auto twoInDescription = place("two-in-description", 90);
+    twoInDescription.description = "zorblax et quux";
+    auto oneInNameOneInTag = place("one-in-name-one-in-tag", 0);
+    oneInNameOneInTag.name = "Quux";
+    oneInNameOneInTag.tags = {"zorblax"};
+    for (const auto& record : {inName, inQuartier, inTag, inDescription, popularInName, twoInDescription,
+                               oneInNameOneInTag})
+        add(record);
 
-    ASSERT_GE(national.size(), 3u);
-    EXPECT_THAT(std::vector<std::string>(national.begin(), national.begin() + 2),
-                testing::UnorderedElementsAre("musee-national-yaounde", "assemblee-nationale-ngoa-ekelle"));
+    EXPECT_THAT(search("?q=orbla"), ElementsAre("popular-in-name", "in-name", "in-quartier", "in-tag",
+                                                "one-in-name-one-in-tag", "two-in-description", "in-description"));
+    EXPECT_THAT(search("?q=zorblax+quux"), ElementsAre("one-in-name-one-in-tag", "two-in-description"));
+}
+
+TEST_P(CatalogueTest, LikeWildcardsAndQuotesInAWordAreLiteral)
+{
+    ASSERT_THAT(storeSearch("usee"), testing::Not(testing::IsEmpty()));
+    for (const std::string word : {"mus%", "%", "_usee", "_", "mus\\", "\\", "\"usee", "us\"ee", "\"", "%%%"})
+        EXPECT_THAT(storeSearch(word), ElementsAre()) << word;
+}
+
+// A database made before fragment search had a word index; starting the server rebuilds it from the
+// folded texts already stored.
+TEST_P(CatalogueTest, AnOlderWordIndexIsRebuiltOnUpgrade)
+{
+    stop();
+    openDatabase()->transaction([](db::Connection& c) {
+        if (c.dialect() == db::Dialect::Sqlite) {
+            c.execScript(R"sql(
+                DROP TRIGGER destination_search_cleanup;
+                ALTER TABLE destination_search RENAME TO destination_search_fragments;
+                CREATE VIRTUAL TABLE destination_search USING fts5(
+                    destination_id UNINDEXED, name, quartier, tags, description,
+                    tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3');
+                INSERT INTO destination_search (destination_id, name, quartier, tags, description)
+                    SELECT destination_id, name, quartier, tags, description FROM destination_search_fragments;
+                DROP TABLE destination_search_fragments;
+                CREATE TRIGGER destination_search_cleanup AFTER DELETE ON destinations BEGIN
+                    DELETE FROM destination_search WHERE destination_id = old.id;
+                END;
+            )sql");
+        } else {
+            c.execScript(R"sql(
+                DROP INDEX destination_search_folded_idx;
+                ALTER TABLE destination_search DROP COLUMN folded;
+                ALTER TABLE destination_search ADD COLUMN document tsvector GENERATED ALWAYS AS (
+                    to_tsvector('simple', name || ' ' || quartier || ' ' || tags || ' ' || description)) STORED;
+                CREATE INDEX destination_search_document_idx ON destination_search USING GIN (document);
+                DROP EXTENSION pg_trgm;
+            )sql");
+        }
+        c.execScript("DELETE FROM schema_migrations WHERE version >= 4");
+    });
+    start();
+
+    EXPECT_THAT(search("?q=usee"), UnorderedElementsAreArray(museums));
+    EXPECT_THAT(search("?q=marche+mokolo"), ElementsAre("marche-mokolo"));
+    const auto count = [this](const std::string& table) {
+        return openDatabase()->withConnection(
+            [&](db::Connection& c) { return c.query("SELECT COUNT(*) FROM " + table).at(0).integer(0); });
+    };
+    EXPECT_EQ(count("destination_search"), static_cast<std::int64_t>(seedPlaces().size()));
+
+    openDatabase()->transaction(
+        [](db::Connection& c) { c.exec("DELETE FROM destinations WHERE id = ?", {std::string("musee-afhemi")}); });
+    EXPECT_EQ(count("destination_search"), static_cast<std::int64_t>(seedPlaces().size()) - 1)
+        << "a removed place leaves the index";
+    EXPECT_THAT(search("?q=usee"), testing::Not(testing::Contains("musee-afhemi")));
+}
+
+// Online search must not depend on the database: the same ids in the same order on both.
+TEST(CatalogueOnBothDatabasesTest, TheSameQueriesGiveTheSameIdsInTheSameOrder)
+{
+    ServerHarness sqlite;
+    ServerHarness postgres;
+    std::string whyNot;
+    ASSERT_TRUE(sqlite.prepare(Backend::Sqlite, &whyNot)) << whyNot;
+    if (!postgres.prepare(Backend::Postgres, &whyNot))
+        GTEST_SKIP() << whyNot;
+    sqlite.start();
+    postgres.start();
+
+    for (const std::string q : {"usee", "ound", "Yaound%C3%A9", "YAOUNDE", "MUS%C3%89E", "lac", "marche+mokolo",
+                                "de+la", "national+mus", "mvog+mbi", "na", "a", "ba+na", "1", "de+la+palais",
+                                "xyz", "musee+mokolo", "restaurant&max_price=5000", "e&category=hotel"}) {
+        const HttpAnswer onSqlite = sqlite.call("GET", "/destinations?q=" + q);
+        const HttpAnswer onPostgres = postgres.call("GET", "/destinations?q=" + q);
+        ASSERT_EQ(onSqlite.status, 200) << q << ": " << onSqlite.body;
+        ASSERT_EQ(onPostgres.status, 200) << q << ": " << onPostgres.body;
+        EXPECT_EQ(idsOf(onSqlite), idsOf(onPostgres)) << q;
+    }
+}
+
+// Fragment search needs pg_trgm; a user who may not create it gets a migration that stops, says why
+// and leaves the database as it was, never a server that searches some other way.
+TEST(CatalogueMigrationTest, WithoutTheRightToCreatePgTrgmTheMigrationStopsAndSaysWhy)
+{
+    const char* adminUrl = std::getenv("KOLAVIA_TEST_PG_URL");
+    if (!adminUrl || !*adminUrl)
+        GTEST_SKIP() << "KOLAVIA_TEST_PG_URL is not set";
+    // Named by this process only, never from outside input.
+    const std::string name = "kolavia_plain_" + std::to_string(getpid()) + "_" + random_text::hex(4);
+    const std::string databaseUrl = postgres_test_database::withDatabaseName(adminUrl, name);
+    db::PostgresConnection admin(adminUrl);
+    admin.execScript("CREATE ROLE " + name + " LOGIN");
+    admin.execScript("CREATE DATABASE " + name);
+    struct DropAtEnd
+    {
+        db::PostgresConnection& admin;
+        const std::string& name;
+        ~DropAtEnd()
+        {
+            admin.execScript("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+            admin.execScript("DROP ROLE IF EXISTS " + name);
+        }
+    } dropAtEnd{admin, name};
+    db::PostgresConnection(databaseUrl).execScript("GRANT CREATE ON SCHEMA public TO " + name);
+
+    {
+        const auto database = db::Database::open(
+            databaseUrl + (databaseUrl.find('?') == std::string::npos ? "?" : "&") + "user=" + name, 1, 5000);
+        try {
+            db::migrate(*database);
+            ADD_FAILURE() << "the migration went through without pg_trgm";
+        } catch (const db::DatabaseError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("schema step 4 (fragment search) failed"));
+            EXPECT_THAT(error.what(), testing::HasSubstr("CREATE EXTENSION pg_trgm"));
+        }
+    }
+    const db::Rows untouched =
+        db::PostgresConnection(databaseUrl).query("SELECT to_regclass('schema_migrations') IS NULL", {});
+    EXPECT_EQ(untouched.at(0).text(0), "t") << "no step is kept";
 }
 
 TEST_P(CatalogueTest, QuerySyntaxCharactersAreOnlyWordBreaks)

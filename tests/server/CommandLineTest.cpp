@@ -1,8 +1,16 @@
 #include "core/CommandLine.h"
+#include "core/SeedLocation.h"
+#include "support/ServerProcess.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
 
 namespace {
 
@@ -24,7 +32,9 @@ TEST(CommandLineTest, DefaultsFollowTheXdgDataFolder)
     EXPECT_EQ(home.listenPort, 8000);
     EXPECT_EQ(home.dataDir, "/home/ada/.local/share/kolavia-server");
     EXPECT_EQ(home.database, "sqlite:/home/ada/.local/share/kolavia-server/kolavia.db");
-    EXPECT_EQ(home.seedFile, KOLAVIA_DEFAULT_SEED_FILE);
+    // The build links the catalogue beside every program that needs it, this test included.
+    EXPECT_EQ(fs::path(home.seedFile).filename(), "destinations.json");
+    EXPECT_TRUE(fs::is_regular_file(home.seedFile)) << home.seedFile;
 
     const Settings xdg = parse({}, {{"XDG_DATA_HOME", "/data"}}).settings;
     EXPECT_EQ(xdg.dataDir, "/data/kolavia-server");
@@ -99,4 +109,67 @@ TEST(CommandLineTest, BadValuesNameTheirSource)
             EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
         }
     }
+}
+
+class SeedLocationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kolavia-seed-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void place(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "[]";
+    }
+
+    fs::path root;
+};
+
+TEST_F(SeedLocationTest, TheBuildTreeComesBeforeTheInstalledLayout)
+{
+    struct Case
+    {
+        bool besideTheProgram;
+        bool installed;
+        const char* expected;   // relative to root
+    };
+    const Case cases[] = {
+        {true, false, "bin/data/destinations.json"},
+        {false, true, "share/kolavia-server/destinations.json"},
+        {true, true, "bin/data/destinations.json"},
+        // Nothing found: the first place, so that the start error names where the catalogue belongs.
+        {false, false, "bin/data/destinations.json"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "bin");
+        fs::remove_all(root / "share");
+        fs::create_directories(root / "bin");
+        if (c.besideTheProgram)
+            place(root / "bin/data/destinations.json");
+        if (c.installed)
+            place(root / "share/kolavia-server/destinations.json");
+
+        EXPECT_EQ(SeedLocation::find(root / "bin/kolavia-server"), root / c.expected)
+            << c.besideTheProgram << c.installed;
+    }
+}
+
+TEST_F(SeedLocationTest, AnEmptyDatabaseWithoutItsCatalogueStopsWithTheWayOut)
+{
+    const std::string missing = (root / "nowhere" / "destinations.json").string();
+    ServerProcess server({"--listen", "127.0.0.1:0", "--db", "sqlite:" + (root / "kolavia.db").string(), "--data-dir",
+                          (root / "data").string()},
+                         {{"KOLAVIA_SEED", missing}});
+
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(server.remainingOutput(), "");
+    const std::string error = server.errorOutput();
+    EXPECT_THAT(error, HasSubstr(missing));
+    EXPECT_THAT(error, HasSubstr("--seed"));
 }

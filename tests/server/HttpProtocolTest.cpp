@@ -97,6 +97,30 @@ TEST_F(HttpProtocolTest, ATooLargeDeclaredBodyIsRefusedBeforeItIsSent)
     EXPECT_TRUE(connection.closedByServer());
 }
 
+// The test sends headers only: each answer must come without waiting for the announced body.
+TEST_F(HttpProtocolTest, RequestsAreRefusedFromTheirHeadersBeforeTheirBody)
+{
+    struct Case
+    {
+        std::string requestLine;
+        int status;
+        std::string detail;
+    };
+    for (const Case& c : {Case{"POST /nothing HTTP/1.1", 404, "Not found"},
+                          Case{"PUT /register HTTP/1.1", 405, "Method not allowed"},
+                          Case{"POST /favorites/x HTTP/1.1", 401, "Not authenticated"},
+                          Case{"GET /health HTTP/1.1", 413, "This endpoint takes no request body"}}) {
+        HttpConnection connection(port(), std::chrono::seconds(5));
+        ASSERT_TRUE(connection.send(requestHead(c.requestLine, "Content-Length: 10000000\r\n")));
+
+        const HttpAnswer answer = connection.readAnswer();
+
+        EXPECT_EQ(answer.status, c.status) << c.requestLine;
+        EXPECT_EQ(answer.detail(), c.detail) << c.requestLine;
+        EXPECT_TRUE(connection.closedByServer()) << c.requestLine;
+    }
+}
+
 TEST_F(HttpProtocolTest, ABodyOfExactlyTheLimitIsRead)
 {
     std::string body = R"({"email":"a@b.cm","password":"secret1","padding":")";

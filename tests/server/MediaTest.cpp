@@ -109,3 +109,83 @@ TEST_F(MediaTest, ALinkThatStaysInsideIsFollowed)
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.header("content-type"), "image/svg+xml");
 }
+
+TEST_F(MediaTest, SingleRangesArePartialAnswersAndOthersTheWholeFile)
+{
+    const std::string bytes = "0123456789abcdefghij";
+    write(mediaFolder() / "uploads" / "note.txt", bytes);
+    struct Case
+    {
+        std::string range;
+        int status;
+        std::string body;
+        std::string contentRange;
+    };
+    const std::vector<Case> cases{
+        {"bytes=0-3", 206, "0123", "bytes 0-3/20"},
+        {"bytes=18-", 206, "ij", "bytes 18-19/20"},
+        {"bytes=-5", 206, "fghij", "bytes 15-19/20"},
+        {"bytes=-50", 206, bytes, "bytes 0-19/20"},
+        {"bytes=10-400", 206, "abcdefghij", "bytes 10-19/20"},
+        {"bytes=20-", 416, "", "bytes */20"},
+        {"bytes=-0", 416, "", "bytes */20"},
+        {"bytes=0-1,4-5", 200, bytes, ""},     // several ranges: the whole file
+        {"bytes=5-2", 200, bytes, ""},         // broken ranges are ignored
+        {"lines=1-2", 200, bytes, ""},
+        {"bytes=x-3", 200, bytes, ""},
+    };
+    for (const Case& c : cases) {
+        HttpConnection connection(port());
+        const HttpAnswer answer =
+            connection.request("GET", "/media/uploads/note.txt", std::nullopt, {{"Range", c.range}});
+        EXPECT_EQ(answer.status, c.status) << c.range;
+        EXPECT_EQ(answer.header("content-range"), c.contentRange) << c.range;
+        if (c.status == 416)
+            EXPECT_EQ(answer.detail(), "Requested range not satisfiable") << c.range;
+        else
+            EXPECT_EQ(answer.body, c.body) << c.range;
+    }
+}
+
+TEST_F(MediaTest, ALargeFileIsStreamedWithItsValidators)
+{
+    std::string bytes(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    write(mediaFolder() / "uploads" / "clip.mp4", bytes);
+
+    const HttpAnswer whole = call("GET", "/media/uploads/clip.mp4");
+    ASSERT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.header("content-length"), std::to_string(bytes.size()));
+    EXPECT_TRUE(whole.body == bytes);
+    EXPECT_EQ(whole.header("accept-ranges"), "bytes");
+    const std::string lastModified = whole.header("last-modified");
+    EXPECT_THAT(lastModified, testing::MatchesRegex("[A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} GMT"));
+
+    HttpConnection connection(port());
+    EXPECT_EQ(connection.request("GET", "/media/uploads/clip.mp4", std::nullopt, {{"If-Modified-Since", lastModified}}).status,
+              304);
+    EXPECT_EQ(connection.request("GET", "/media/uploads/clip.mp4", std::nullopt,
+                                 {{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}).status,
+              200);
+    const HttpAnswer tail = connection.request("GET", "/media/uploads/clip.mp4", std::nullopt, {{"Range", "bytes=3145728-"}});
+    EXPECT_EQ(tail.status, 206);
+    EXPECT_TRUE(tail.body == bytes.substr(3145728));
+    EXPECT_EQ(connection.request("GET", "/media/uploads/clip.mp4", std::nullopt,
+                                 {{"Range", "bytes=0-9"}, {"If-Range", "\"stale\""}}).status,
+              200) << "a Range for another version of the file is ignored";
+}
+
+TEST_F(MediaTest, HeadAnswersTheHeadersOfGet)
+{
+    HttpConnection connection(port());
+    const HttpAnswer get = connection.request("GET", "/media/seed/museum.svg");
+    ASSERT_TRUE(connection.send("HEAD /media/seed/museum.svg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    ASSERT_TRUE(connection.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+
+    const HttpAnswer head = connection.readAnswerToHead();
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("content-length"), std::to_string(get.body.size()));
+    EXPECT_EQ(head.header("etag"), get.header("etag"));
+    EXPECT_EQ(connection.readAnswer().status, 200) << "the connection goes on after a HEAD";
+}

@@ -18,10 +18,10 @@ boost::asio::awaitable<Response> nothing(Request&)
 Router sampleRouter()
 {
     Router router;
-    router.add(verb::get, "/destinations/{id}", nothing);
-    router.add(verb::delete_, "/destinations/{id}", nothing);
-    router.add(verb::get, "/destinations/{id}/reviews", nothing);
-    router.add(verb::get, "/destinations/search", nothing);
+    router.add(verb::get, "/destinations/{id}", Body::none(), Access::anyone, nothing);
+    router.add(verb::delete_, "/destinations/{id}", Body::none(), Access::anyone, nothing);
+    router.add(verb::get, "/destinations/{id}/reviews", Body::none(), Access::anyone, nothing);
+    router.add(verb::get, "/destinations/search", Body::none(), Access::anyone, nothing);
     return router;
 }
 
@@ -46,6 +46,19 @@ TEST(RouterTest, PathParametersAreDecodedSegments)
     EXPECT_EQ(router.match(verb::get, "/destinations/7/reviews").params.at("id"), "7");
 }
 
+TEST(RouterTest, AMatchCarriesWhatItsRouteTakes)
+{
+    Router router;
+    router.add(verb::post, "/photos", Body::multipart(1000), Access::signedIn, nothing);
+    router.add(verb::get, "/photos", Body::none(), Access::anyone, nothing);
+
+    const Router::Match upload = router.match(verb::post, "/photos");
+    EXPECT_EQ(upload.body->kind(), Body::Kind::multipart);
+    EXPECT_EQ(upload.body->limit(), 1000u);
+    EXPECT_EQ(upload.access, Access::signedIn);
+    EXPECT_EQ(router.match(verb::get, "/photos").access, Access::anyone);
+}
+
 TEST(RouterTest, MismatchesAreNotFoundOrNotAllowed)
 {
     const Router router = sampleRouter();
@@ -68,7 +81,7 @@ TEST(RouterTest, MismatchesAreNotFoundOrNotAllowed)
 TEST(RouterTest, ARestParameterTakesTheRemainingSegmentsDecodedOneByOne)
 {
     Router router;
-    router.add(verb::get, "/media/{path...}", nothing);
+    router.add(verb::get, "/media/{path...}", Body::none(), Access::anyone, nothing);
 
     EXPECT_EQ(router.match(verb::get, "/media/seed/museum.svg").params.at("path"), "seed/museum.svg");
     EXPECT_EQ(router.match(verb::get, "/media/a%20b").params.at("path"), "a b");
@@ -77,7 +90,7 @@ TEST(RouterTest, ARestParameterTakesTheRemainingSegmentsDecodedOneByOne)
     EXPECT_EQ(statusOf(router, verb::get, "/media/"), status::not_found);
     EXPECT_EQ(statusOf(router, verb::get, "/media/a//b"), status::not_found);
     EXPECT_EQ(statusOf(router, verb::get, "/media/a/%zz"), status::bad_request);
-    EXPECT_THROW(router.add(verb::get, "/x/{rest...}/y", nothing), std::invalid_argument);
+    EXPECT_THROW(router.add(verb::get, "/x/{rest...}/y", Body::none(), Access::anyone, nothing), std::invalid_argument);
 }
 
 TEST(TargetTest, QueryParametersAreDecodedAndTheFirstWins)

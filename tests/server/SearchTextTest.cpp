@@ -2,31 +2,43 @@
 
 #include <gmock/gmock.h>
 
-TEST(SearchTextTest, FoldsCaseAccentsAndPunctuation)
+#include <boost/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// The cases the client's folding must pass too; CTest names the file.
+boost::json::array sharedCases()
 {
-    struct Case
-    {
-        std::string text;
-        std::string folded;
-    };
-    const Case cases[] = {
-        {"Musée d'Art Nègre", "musee d art negre"},
-        {"MUSÉE", "musee"},
-        {"Cœur ÆSIR straße", "coeur aesir strasse"},
-        {"l’avenue « Kennedy »", "l avenue kennedy"},
-        {"Marche\xcc\x81 Mokolo", "marche mokolo"},   // é written as e and a combining accent
-        {"Notre-Dame-des-Victoires", "notre dame des victoires"},
-        {"20 Mai, 1er", "20 mai 1er"},
-        {"  \t\n ", ""},
-        {"\"*:&|!()'\\^-+{}[]~<>%_;", ""},
-        {"NEAR(musée", "near musee"},
-        {"café 😀☕ bar", "cafe bar"},
-        {"Москва Ελλάδα ΆΘΗΝΑ 北京", "москва ελλαδα αθηνα 北京"},
-        {"bad\xff\xfe bytes\xc3", "bad bytes"},
-        {"Ĳssel Łódź Şişli", "ijssel lodz sisli"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(search_text::fold(c.text), c.folded) << c.text;
+    const char* path = std::getenv("KOLAVIA_TEXT_FOLD_CASES");
+    if (!path)
+        throw std::runtime_error("KOLAVIA_TEXT_FOLD_CASES names no file: run the test through ctest");
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return boost::json::parse(text.str()).as_array();
+}
+
+} // namespace
+
+TEST(SearchTextTest, FoldsCaseAccentsAndPunctuationAsTheSharedTableSays)
+{
+    const boost::json::array cases = sharedCases();
+    ASSERT_GT(cases.size(), 10u);
+    for (const auto& entry : cases) {
+        const std::string text(entry.at("text").as_string());
+        EXPECT_EQ(search_text::fold(text), std::string(entry.at("folded").as_string())) << text;
+    }
+}
+
+TEST(SearchTextTest, MalformedBytesBreakWords)
+{
+    EXPECT_EQ(search_text::fold("bad\xff\xfe" "bytes\xc3"), "bad bytes");
+    EXPECT_EQ(search_text::fold("\xed\xa0\x80word"), "word");
 }
 
 TEST(SearchTextTest, WordsAreTheFoldedWordsInOrder)

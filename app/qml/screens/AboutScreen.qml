@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,7 +12,7 @@ Page {
     // The window's navigation and messages (see Main.qml).
     readonly property var appWindow: ApplicationWindow.window
 
-    readonly property var strings: App.settings.s
+    readonly property AppStringsObject strings: App.settings.s
 
     function open(address) {
         if (address !== "")
@@ -84,6 +86,7 @@ Page {
                         screen.strings.aboutFeature4, screen.strings.aboutFeature5, screen.strings.aboutFeature6]
 
                 RowLayout {
+                    id: feature
                     required property string modelData
                     Layout.fillWidth: true
                     spacing: 10
@@ -95,7 +98,7 @@ Page {
                         color: AppTheme.primary
                     }
 
-                    Paragraph { text: modelData }
+                    Paragraph { text: feature.modelData }
                 }
             }
 

@@ -32,6 +32,13 @@ Page {
         }
     }
 
+    // The loaded screens are made by the loader, outside this file's scope: the onboarding's end is
+    // heard here.
+    Connections {
+        target: content.item as OnboardingScreen
+        function onFinished() { startup.onboardingFinished() }
+    }
+
     Component {
         id: loadingScreen
 
@@ -49,9 +56,7 @@ Page {
     Component {
         id: onboardingScreen
 
-        OnboardingScreen {
-            onFinished: startup.onboardingFinished()
-        }
+        OnboardingScreen { }
     }
 
     Component {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,10 +13,10 @@ Item {
     readonly property var store: App.destinations
     readonly property var strings: App.settings.s
     readonly property string language: App.settings.languageCode
+    readonly property real margin: wide ? AppTheme.pageMargin : AppTheme.compactMargin
     readonly property int columns: width >= 1100 ? 4 : width >= 800 ? 3 : width >= 560 ? 2 : 1
-    // Read once per change of the store: the store filters and converts the list on each read.
     readonly property var places: store.visibleDestinations
-    readonly property bool showingPlaces: !store.loading && !store.hasError && places.length > 0
+    readonly property bool showingPlaces: !store.loading && !store.hasError && places.count > 0
 
     signal menuRequested()
     signal userScrolled(bool towardEnd)
@@ -38,18 +39,18 @@ Item {
 
         HeroBanner {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: AppTheme.pageMargin
+            Layout.rightMargin: AppTheme.pageMargin
             Layout.topMargin: 16
             visible: tab.wide
             firstName: App.auth.fullName.split(" ")[0]
-            placeCount: tab.store.destinations.length
+            placeCount: tab.store.destinations.count
         }
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: tab.wide ? 24 : 12
-            Layout.rightMargin: tab.wide ? 24 : 12
+            Layout.leftMargin: tab.margin
+            Layout.rightMargin: tab.margin
             Layout.topMargin: 12
             spacing: 8
 
@@ -64,7 +65,7 @@ Item {
                 color: AppTheme.onSurface
                 placeholderTextColor: AppTheme.onSurfaceVariant
                 background: Rectangle {
-                    radius: 14
+                    radius: AppTheme.inputRadius
                     color: AppTheme.card
                     border.width: searchField.activeFocus ? 2 : 1
                     border.color: searchField.activeFocus ? AppTheme.primary : AppTheme.cardBorder
@@ -118,29 +119,32 @@ Item {
             Layout.preferredHeight: 52
             orientation: ListView.Horizontal
             spacing: 8
-            leftMargin: tab.wide ? 24 : 12
-            rightMargin: tab.wide ? 24 : 12
+            leftMargin: tab.margin
+            rightMargin: tab.margin
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: [""].concat(Categories.keys)
+            // "" stands for all categories.
+            model: ["", ...Categories.keys]
 
             delegate: Item {
+                id: chipCell
                 required property string modelData
+
                 width: chip.implicitWidth
                 height: 52
 
                 FilterChip {
                     id: chip
-                    objectName: "categoryChip_" + (parent.modelData === "" ? "all" : parent.modelData)
+                    objectName: "categoryChip_" + (chipCell.modelData === "" ? "all" : chipCell.modelData)
                     anchors.verticalCenter: parent.verticalCenter
-                    iconName: parent.modelData === "" ? "" : Categories.icon(parent.modelData)
-                    text: parent.modelData === "" ? tab.strings.all : Categories.label(parent.modelData)
-                    selected: tab.store.category === parent.modelData
+                    iconName: chipCell.modelData === "" ? "" : Categories.icon(chipCell.modelData)
+                    text: chipCell.modelData === "" ? tab.strings.all : Categories.label(chipCell.modelData)
+                    selected: tab.store.category === chipCell.modelData
                     onClicked: {
-                        if (parent.modelData === "" || selected)
+                        if (chipCell.modelData === "" || selected)
                             tab.runSearch({ q: searchField.text })
                         else
-                            tab.runSearch({ q: searchField.text, category: parent.modelData })
+                            tab.runSearch({ q: searchField.text, category: chipCell.modelData })
                     }
                 }
             }
@@ -149,8 +153,8 @@ Item {
         Rectangle {
             objectName: "offlineBanner"
             Layout.fillWidth: true
-            Layout.leftMargin: tab.wide ? 24 : 12
-            Layout.rightMargin: tab.wide ? 24 : 12
+            Layout.leftMargin: tab.margin
+            Layout.rightMargin: tab.margin
             Layout.bottomMargin: 8
             visible: tab.store.isOffline
             implicitHeight: 40
@@ -178,126 +182,31 @@ Item {
 
         Label {
             objectName: "placesCount"
-            Layout.leftMargin: 24
+            Layout.leftMargin: AppTheme.pageMargin
             Layout.bottomMargin: 8
             visible: tab.wide && tab.showingPlaces
-            text: App.settings.s.placesFound(tab.places.length)
+            text: App.settings.s.placesFound(tab.places.count)
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 13
             font.weight: Font.Medium
         }
 
-        Item {
-            id: body
+        PlaceCollection {
             Layout.fillWidth: true
             Layout.fillHeight: true
-
-            BusyIndicator {
-                anchors.centerIn: parent
-                running: tab.store.loading
-                visible: running
-            }
-
-            ErrorView {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 420)
-                visible: !tab.store.loading && tab.store.hasError
-                message: visible ? tab.store.errorText(tab.language) : ""
-                onRetryClicked: tab.runSearch({ q: "" })
-            }
-
-            Label {
-                objectName: "noPlaces"
-                anchors.centerIn: parent
-                visible: !tab.store.loading && !tab.store.hasError && tab.places.length === 0
-                text: tab.strings.noResults
-                color: AppTheme.onSurfaceVariant
-                font.pixelSize: 15
-            }
-
-            Loader {
-                anchors.fill: parent
-                active: tab.showingPlaces
-                sourceComponent: tab.columns === 1 ? placeList : placeGrid
-            }
-        }
-    }
-
-    Component {
-        id: placeList
-
-        ListView {
-            id: list
-            objectName: "placeList"
-            clip: true
-            spacing: 14
-            topMargin: 4
-            bottomMargin: 96
-            boundsBehavior: Flickable.DragOverBounds
             model: tab.places
-            ScrollBar.vertical: ScrollBar { }
-
-            delegate: DestinationCard {
-                required property var modelData
-                x: 16
-                width: list.width - 32
-                destination: modelData
-                onClicked: tab.openPlace(modelData)
-            }
-
-            PullToRefresh {
-                flickable: list
-                onRefresh: tab.runSearch({})
-            }
-
-            ScrollWatcher {
-                flickable: list
-                onScrolled: (towardEnd) => tab.userScrolled(towardEnd)
-            }
-        }
-    }
-
-    Component {
-        id: placeGrid
-
-        GridView {
-            id: grid
-            readonly property real margin: tab.wide ? 24 : 12
-
-            objectName: "placeGrid"
-            clip: true
-            leftMargin: margin - 7
-            rightMargin: margin - 7
-            topMargin: 4
-            bottomMargin: 96
-            cellWidth: Math.floor((width - 2 * margin + 14) / tab.columns)
-            cellHeight: (cellWidth - 14) / 0.68 + 14
-            boundsBehavior: Flickable.DragOverBounds
-            model: tab.places
-            ScrollBar.vertical: ScrollBar { }
-
-            delegate: Item {
-                required property var modelData
-                width: grid.cellWidth
-                height: grid.cellHeight
-
-                DesktopDestCard {
-                    anchors.fill: parent
-                    anchors.margins: 7
-                    destination: parent.modelData
-                    onClicked: tab.openPlace(parent.modelData)
-                }
-            }
-
-            PullToRefresh {
-                flickable: grid
-                onRefresh: tab.runSearch({})
-            }
-
-            ScrollWatcher {
-                flickable: grid
-                onScrolled: (towardEnd) => tab.userScrolled(towardEnd)
-            }
+            columns: tab.columns
+            gridMargin: tab.margin
+            loading: tab.store.loading
+            errorText: tab.store.hasError ? tab.store.errorText(tab.language) : ""
+            emptyText: tab.strings.noResults
+            emptyName: "noPlaces"
+            listName: "placeList"
+            gridName: "placeGrid"
+            onRetry: tab.runSearch({ q: "" })
+            onRefresh: tab.runSearch({})
+            onUserScrolled: (towardEnd) => tab.userScrolled(towardEnd)
+            onPlaceClicked: (destination) => tab.openPlace(destination)
         }
     }
 }

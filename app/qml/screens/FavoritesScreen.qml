@@ -25,68 +25,53 @@ Page {
         Component.onCompleted: load()
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: favorites.loading
-        visible: running
-    }
-
-    ColumnLayout {
-        objectName: "favoritesEmpty"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        visible: !favorites.loading && favorites.items.length === 0
-        spacing: 12
-
-        MaterialIcon {
-            Layout.alignment: Qt.AlignHCenter
-            name: "favorite_border"
-            size: 64
-            color: AppTheme.onSurfaceVariant
-        }
-
-        Label {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: App.settings.s.favoritesEmpty
-            color: AppTheme.onSurface
-            font.pixelSize: 18
-            font.weight: Font.Bold
-        }
-
-        Label {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: App.settings.s.favoritesHint
-            wrapMode: Text.Wrap
-            color: AppTheme.onSurfaceVariant
-            font.pixelSize: 14
-        }
-    }
-
-    ListView {
-        id: list
-        objectName: "favoritesList"
+    PlaceCollection {
         anchors.fill: parent
-        visible: !favorites.loading && favorites.items.length > 0
-        clip: true
-        spacing: 14
-        topMargin: 16
-        bottomMargin: 24
-        boundsBehavior: Flickable.DragOverBounds
         model: favorites.items
-        ScrollBar.vertical: ScrollBar { }
+        loading: favorites.loading
+        topInset: 16
+        bottomInset: AppTheme.pageMargin
+        maxCardWidth: 720
+        listName: "favoritesList"
+        emptyState: favoritesEmpty
+        onRefresh: favorites.load()
+    }
 
-        delegate: DestinationCard {
-            required property var modelData
-            x: Math.max(16, (list.width - 720) / 2)
-            width: Math.min(list.width - 32, 720)
-            destination: modelData
-        }
+    Component {
+        id: favoritesEmpty
 
-        PullToRefresh {
-            flickable: list
-            onRefresh: favorites.load()
+        Item {
+            ColumnLayout {
+                objectName: "favoritesEmpty"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 2 * AppTheme.pageMargin, 420)
+                spacing: 12
+
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "favorite_border"
+                    size: 64
+                    color: AppTheme.onSurfaceVariant
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: App.settings.s.favoritesEmpty
+                    color: AppTheme.onSurface
+                    font.pixelSize: 18
+                    font.weight: Font.Bold
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: App.settings.s.favoritesHint
+                    wrapMode: Text.Wrap
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 14
+                }
+            }
         }
     }
 }

@@ -16,7 +16,6 @@ Page {
     property int currentIndex: 0
     property bool menuHidden: false
     property bool navHidden: false
-    property bool signingOut: false
     // Counts whose stores come later read as none.
     property int unreadMessages: 0
 
@@ -52,37 +51,25 @@ Page {
     }
 
     function openFilters() {
-        const sheet = filtersSheet.createObject(screen)
+        const sheet = filtersSheet.createObject(screen) as SearchFiltersSheet
         sheet.positionUnavailable.connect(() => screen.appWindow.showFailure(App.settings.s.positionUnavailable))
         sheet.open()
     }
 
     function signOut() {
-        signingOut = true
         App.auth.logout()
     }
 
     objectName: "homeScreen"
     background: Rectangle { color: AppTheme.background }
 
-    // The stores that exist start loading once the screen is shown; nothing waits for them.
-    Component.onCompleted: Qt.callLater(() => {
-        if (!screen.appWindow || !screen.appWindow.isOnTop(screen))
-            return
-        App.destinations.search({ q: "" })
-        App.destinations.loadRecommendations()
-        App.favorites.load()
-    })
-
-    // Sign-out is complete once the session store has dropped the user.
+    // The stores load and empty themselves with the session (SessionLifecycle); this screen only
+    // leaves once the session has ended.
     Connections {
         target: App.auth
-        function onChanged() {
-            if (screen.signingOut && !App.auth.signedIn) {
-                screen.signingOut = false
-                App.favorites.clear()
+        function onSignedInChanged() {
+            if (!App.auth.signedIn && screen.appWindow)
                 screen.appWindow.resetToLogin()
-            }
         }
     }
 
@@ -202,19 +189,21 @@ Page {
         SearchFiltersSheet { }
     }
 
+    // The tabs are made by the tab loader, which Qt 6.4 refuses for components bound to this file
+    // (ComponentBehavior: Bound), hence the unqualified ids.
     Component {
         id: exploreTab
-        ExploreTab { wide: screen.wide }
+        ExploreTab { wide: screen.wide } // qmllint disable unqualified
     }
 
     Component {
         id: recommendationsTab
-        RecommendationsTab { wide: screen.wide }
+        RecommendationsTab { wide: screen.wide } // qmllint disable unqualified
     }
 
     Component {
         id: tripsTab
-        PlaceholderTab { title: screen.strings.navTrips }
+        PlaceholderTab { title: screen.strings.navTrips } // qmllint disable unqualified
     }
 
     Component {

@@ -24,7 +24,7 @@ AuthScaffold {
 
     Connections {
         target: App.auth
-        function onChanged() {
+        function onSignedInChanged() {
             if (App.auth.signedIn && screen.appWindow.isOnTop(screen))
                 screen.appWindow.enterHome()
         }
@@ -72,8 +72,9 @@ AuthScaffold {
         onTextChanged: loginForm.password = text
         onAccepted: loginForm.submit()
         suffix: PasswordToggle {
-            obscured: loginForm.obscure
-            onClicked: loginForm.obscure = !loginForm.obscure
+            // The field's loader makes this component: Qt 6.4 cannot bind it here, hence the unqualified id.
+            obscured: loginForm.obscure // qmllint disable unqualified
+            onClicked: loginForm.obscure = !loginForm.obscure // qmllint disable unqualified
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -40,7 +42,7 @@ Page {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
+        anchors.margins: AppTheme.pageMargin
         spacing: 16
 
         TextLinkButton {
@@ -64,6 +66,7 @@ Page {
             onWidthChanged: if (!slideMove.running) contentX = onboarding.page * width
 
             delegate: Item {
+                id: slide
                 required property var modelData
                 width: slides.width
                 height: slides.height
@@ -75,7 +78,7 @@ Page {
 
                     MaterialIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        name: modelData.icon
+                        name: slide.modelData.icon
                         size: 96
                         color: AppTheme.primary
                     }
@@ -84,7 +87,7 @@ Page {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: modelData.title
+                        text: slide.modelData.title
                         color: AppTheme.onSurface
                         font.pixelSize: 32
                     }
@@ -93,7 +96,7 @@ Page {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: modelData.body
+                        text: slide.modelData.body
                         color: AppTheme.onSurfaceVariant
                         font.pixelSize: 16
                         lineHeight: 1.2

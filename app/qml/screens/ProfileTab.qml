@@ -7,7 +7,7 @@ import Kolavia
 Item {
     id: tab
 
-    readonly property var strings: App.settings.s
+    readonly property AppStringsObject strings: App.settings.s
 
     signal menuRequested()
     signal userScrolled(bool towardEnd)

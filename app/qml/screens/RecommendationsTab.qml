@@ -10,7 +10,6 @@ Item {
     property bool wide: false
     readonly property var store: App.destinations
     readonly property var strings: App.settings.s
-    // Read once per change of the store, which converts the list on each read.
     readonly property var places: store.recommendations
     readonly property string firstName: App.auth.signedIn ? App.auth.fullName.split(" ")[0] : ""
 
@@ -20,12 +19,9 @@ Item {
 
     objectName: "recommendationsTab"
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: tab.store.loadingRecommendations
-        visible: running
-    }
-
+    // Made by the collection's views and loaders, which Qt 6.4 refuses for components bound to this file
+    // (ComponentBehavior: Bound), hence the unqualified ids.
+    // qmllint disable unqualified
     Component {
         id: pageHeader
 
@@ -42,8 +38,8 @@ Item {
             Label {
                 objectName: "recommendationsTitle"
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
+                Layout.leftMargin: AppTheme.pageMargin
+                Layout.rightMargin: AppTheme.pageMargin
                 Layout.topMargin: 14
                 text: tab.strings.madeFor(tab.firstName)
                 wrapMode: Text.Wrap
@@ -54,8 +50,8 @@ Item {
 
             Label {
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
+                Layout.leftMargin: AppTheme.pageMargin
+                Layout.rightMargin: AppTheme.pageMargin
                 Layout.bottomMargin: 8
                 text: tab.strings.recoSubtitle
                 wrapMode: Text.Wrap
@@ -67,7 +63,7 @@ Item {
                 objectName: "noRecommendations"
                 Layout.fillWidth: true
                 Layout.topMargin: 60
-                visible: tab.places.length === 0
+                visible: tab.places.count === 0
                 horizontalAlignment: Text.AlignHCenter
                 text: tab.strings.noRecos
                 color: AppTheme.onSurfaceVariant
@@ -75,96 +71,20 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
-    Loader {
+    PlaceCollection {
         anchors.fill: parent
-        active: !tab.store.loadingRecommendations
-        sourceComponent: tab.wide ? recoGrid : recoList
-    }
-
-    Component {
-        id: recoList
-
-        ListView {
-            id: list
-            objectName: "recommendationList"
-            clip: true
-            spacing: 14
-            bottomMargin: 96
-            boundsBehavior: Flickable.DragOverBounds
-            header: pageHeader
-            model: tab.places
-            ScrollBar.vertical: ScrollBar { }
-
-            delegate: DestinationCard {
-                required property var modelData
-                x: 16
-                width: list.width - 32
-                destination: modelData
-                showReasons: true
-                onClicked: tab.openPlace(modelData)
-            }
-
-            PullToRefresh {
-                flickable: list
-                onRefresh: tab.store.loadRecommendations()
-            }
-
-            ScrollWatcher {
-                flickable: list
-                onScrolled: (towardEnd) => tab.userScrolled(towardEnd)
-            }
-        }
-    }
-
-    Component {
-        id: recoGrid
-
-        GridView {
-            id: grid
-            objectName: "recommendationGrid"
-            clip: true
-            leftMargin: 17
-            rightMargin: 17
-            bottomMargin: 96
-            cellWidth: Math.floor((width - 48 + 14) / 3)
-            cellHeight: (cellWidth - 14) / 0.68 + 14
-            boundsBehavior: Flickable.DragOverBounds
-            header: Item {
-                width: grid.width - 34
-                height: headerContent.implicitHeight + 8
-                Loader {
-                    id: headerContent
-                    x: -17
-                    width: grid.width
-                    sourceComponent: pageHeader
-                }
-            }
-            model: tab.places
-            ScrollBar.vertical: ScrollBar { }
-
-            delegate: Item {
-                required property var modelData
-                width: grid.cellWidth
-                height: grid.cellHeight
-
-                DesktopDestCard {
-                    anchors.fill: parent
-                    anchors.margins: 7
-                    destination: parent.modelData
-                    onClicked: tab.openPlace(parent.modelData)
-                }
-            }
-
-            PullToRefresh {
-                flickable: grid
-                onRefresh: tab.store.loadRecommendations()
-            }
-
-            ScrollWatcher {
-                flickable: grid
-                onScrolled: (towardEnd) => tab.userScrolled(towardEnd)
-            }
-        }
+        model: tab.places
+        columns: tab.wide ? 3 : 1
+        header: pageHeader
+        topInset: 0
+        loading: tab.store.loadingRecommendations
+        showReasons: true
+        listName: "recommendationList"
+        gridName: "recommendationGrid"
+        onRefresh: tab.store.loadRecommendations()
+        onUserScrolled: (towardEnd) => tab.userScrolled(towardEnd)
+        onPlaceClicked: (destination) => tab.openPlace(destination)
     }
 }

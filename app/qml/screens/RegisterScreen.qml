@@ -10,6 +10,8 @@ AuthScaffold {
 
     // The window's navigation and messages (see Main.qml).
     readonly property var appWindow: ApplicationWindow.window
+    // A QStringList, held as a JavaScript array: the tooling knows no array method on QStringList.
+    readonly property var chosenInterests: registerForm.interests
 
     objectName: "registerScreen"
     title: App.settings.s.registerTitle
@@ -72,8 +74,9 @@ AuthScaffold {
         error: registerForm.passwordError
         onTextChanged: registerForm.password = text
         suffix: PasswordToggle {
-            obscured: registerForm.obscure
-            onClicked: registerForm.obscure = !registerForm.obscure
+            // The field's loader makes this component: Qt 6.4 cannot bind it here, hence the unqualified id.
+            obscured: registerForm.obscure // qmllint disable unqualified
+            onClicked: registerForm.obscure = !registerForm.obscure // qmllint disable unqualified
         }
     }
 
@@ -107,8 +110,9 @@ AuthScaffold {
                 required property string modelData
                 objectName: "interest_" + modelData
                 text: modelData
-                selected: registerForm.interests.indexOf(modelData) >= 0
-                onClicked: registerForm.toggleInterest(modelData)
+                // Binding the delegate (ComponentBehavior: Bound) would also bind the loader-made suffix above, which Qt 6.4 refuses.
+                selected: screen.chosenInterests.includes(modelData) // qmllint disable unqualified
+                onClicked: registerForm.toggleInterest(modelData) // qmllint disable unqualified
             }
         }
     }

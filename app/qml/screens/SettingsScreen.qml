@@ -10,7 +10,7 @@ Page {
     // The window's navigation and messages (see Main.qml).
     readonly property var appWindow: ApplicationWindow.window
 
-    readonly property var strings: App.settings.s
+    readonly property AppStringsObject strings: App.settings.s
 
     objectName: "settingsScreen"
     background: Rectangle { color: AppTheme.background }

@@ -18,7 +18,8 @@ Rectangle {
         id: logo
         anchors.fill: parent
         source: "qrc:/qt/qml/Kolavia/assets/icon/app_icon.png"
-        sourceSize: Qt.size(badge.size * 2, badge.size * 2)
+        sourceSize.width: badge.size * 2
+        sourceSize.height: badge.size * 2
         fillMode: Image.PreserveAspectCrop
         smooth: true
         visible: false

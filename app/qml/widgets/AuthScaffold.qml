@@ -13,7 +13,6 @@ Item {
     property string subtitle
     default property alias form: card.content
     readonly property bool wide: width >= 900
-    readonly property real sideMargin: 24
 
     Item {
         id: backdrop
@@ -63,8 +62,9 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 64, 520)
                 large: true
-                title: scaffold.title
-                subtitle: scaffold.subtitle
+                // A loader's component: Qt 6.4 cannot bind it to this file (ComponentBehavior: Bound), hence the unqualified id.
+                title: scaffold.title // qmllint disable unqualified
+                subtitle: scaffold.subtitle // qmllint disable unqualified
             }
         }
     }
@@ -85,7 +85,7 @@ Item {
             id: column
             x: (scroller.width - width) / 2
             y: Math.max(scaffold.wide ? 32 : 80, (scroller.height - height) / 2)
-            width: Math.min(440, scroller.width - 2 * scaffold.sideMargin)
+            width: Math.min(440, scroller.width - 2 * AppTheme.pageMargin)
             spacing: 28
 
             Loader {
@@ -96,8 +96,9 @@ Item {
 
                 sourceComponent: BrandPanel {
                     large: false
-                    title: scaffold.title
-                    subtitle: scaffold.subtitle
+                    // A loader's component: Qt 6.4 cannot bind it to this file (ComponentBehavior: Bound), hence the unqualified id.
+                    title: scaffold.title // qmllint disable unqualified
+                    subtitle: scaffold.subtitle // qmllint disable unqualified
                 }
             }
 

@@ -20,12 +20,13 @@ Drawer {
         Rectangle {
             anchors.fill: parent
             anchors.bottomMargin: -20
-            radius: 20
+            radius: AppTheme.cardRadius
             color: AppTheme.surface
         }
     }
 
-    contentItem: Flickable {
+    // The `content` alias needs the column's id, so the sheet's content is built at once, not deferred.
+    contentItem: Flickable { // qmllint disable deferred-property-id
         contentHeight: body.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,6 +15,8 @@ ItemDelegate {
 
     objectName: "desktopDestCard"
     padding: 0
+    // Material's ItemDelegate sets a vertical padding of its own, which would frame the picture.
+    verticalPadding: 0
 
     background: Rectangle {
         radius: 18
@@ -22,21 +25,24 @@ ItemDelegate {
         border.color: AppTheme.cardBorder
     }
 
-    contentItem: Item {
+    // Out of the deferred content item so that the content's rounded mask can name it.
+    Rectangle {
+        id: mask
+        width: tile.availableWidth
+        height: tile.availableHeight
+        radius: 18
+        visible: false
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
         layer.enabled: true
         layer.effect: OpacityMask { maskSource: mask }
 
-        Rectangle {
-            id: mask
-            anchors.fill: parent
-            radius: 18
-            visible: false
-        }
-
         Item {
-            id: upper
-            width: parent.width
-            height: parent.height * 3 / 5
+            Layout.fillWidth: true
+            Layout.preferredHeight: tile.availableHeight * 3 / 5
+            Layout.minimumHeight: Layout.preferredHeight
 
             DestImage {
                 anchors.fill: parent
@@ -54,23 +60,22 @@ ItemDelegate {
                 }
             }
 
-            Rectangle {
+            Label {
+                objectName: "destinationPrice"
                 anchors.left: parent.left
                 anchors.bottom: parent.bottom
                 anchors.margins: 10
-                implicitWidth: price.implicitWidth + 16
-                implicitHeight: 24
-                radius: 12
-                color: AppTheme.secondary
-
-                Label {
-                    id: price
-                    objectName: "destinationPrice"
-                    anchors.centerIn: parent
-                    text: tile.strings.formatPrice(tile.destination.avgPriceFcfa)
-                    color: "white"
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
+                height: 24
+                leftPadding: 8
+                rightPadding: 8
+                verticalAlignment: Text.AlignVCenter
+                text: tile.strings.formatPrice(tile.destination.avgPriceFcfa)
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                background: Rectangle {
+                    radius: 12
+                    color: AppTheme.secondary
                 }
             }
 
@@ -80,14 +85,11 @@ ItemDelegate {
                 anchors.margins: 10
                 spacing: 8
 
-                RoundIconButton {
-                    objectName: "shareButton"
-                    iconName: "share"
+                ShareButton {
                     iconColor: "white"
                     fill: Qt.rgba(0, 0, 0, 0.35)
-                    onClicked: Share.shareText(tile.strings.shareDestinationText(
-                        tile.destination.name, tile.destination.quartier,
-                        App.destinationLink(tile.destination.id)))
+                    shareText: tile.strings.shareDestinationText(tile.destination.name, tile.destination.quartier,
+                                                                 App.destinationLink(tile.destination.id))
                 }
 
                 FavoriteButton {
@@ -99,11 +101,9 @@ ItemDelegate {
         }
 
         ColumnLayout {
-            anchors.top: upper.bottom
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 12
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 12
             spacing: 4
 
             Label {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -45,7 +47,7 @@ Rectangle {
         rightPadding: 12
 
         background: Rectangle {
-            radius: 12
+            radius: AppTheme.entryRadius
             color: row.tint
         }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,13 +10,14 @@ import Kolavia
 ItemDelegate {
     id: card
 
-    property var destination
+    required property var destination
     property bool showReasons: false
     readonly property var strings: App.settings.s
 
     objectName: "destinationCard"
     padding: 0
-    implicitHeight: content.implicitHeight
+    // Material's ItemDelegate sets a vertical padding of its own, which would frame the picture.
+    verticalPadding: 0
 
     background: Rectangle {
         radius: AppTheme.cardRadius
@@ -24,178 +26,176 @@ ItemDelegate {
         border.color: AppTheme.cardBorder
     }
 
-    contentItem: Item {
-        implicitHeight: content.implicitHeight
+    // Out of the deferred content item so that the content's rounded mask can name it.
+    Rectangle {
+        id: mask
+        width: card.availableWidth
+        height: card.availableHeight
+        radius: AppTheme.cardRadius
+        visible: false
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
         layer.enabled: true
         layer.effect: OpacityMask { maskSource: mask }
 
-        Rectangle {
-            id: mask
-            anchors.fill: parent
-            radius: AppTheme.cardRadius
-            visible: false
-        }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: width / 2
 
-        ColumnLayout {
-            id: content
-            width: parent.width
-            spacing: 8
-
-            Item {
-                Layout.fillWidth: true
-                Layout.preferredHeight: width / 2
-
-                NetworkImageSafe {
-                    anchors.fill: parent
-                    url: card.destination.imageUrl
-                    placeholder: Component {
-                        CategoryPlaceholder { category: card.destination.category }
-                    }
-                }
-
-                CompactChip {
-                    x: 10
-                    y: 10
-                    iconName: Categories.icon(card.destination.category)
-                    text: Categories.label(card.destination.category)
-                }
-
-                Row {
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    anchors.margins: 10
-                    spacing: 8
-
-                    RoundIconButton {
-                        objectName: "shareButton"
-                        iconName: "share"
-                        iconColor: "#263238"
-                        onClicked: Share.shareText(card.strings.shareDestinationText(
-                            card.destination.name, card.destination.quartier,
-                            App.destinationLink(card.destination.id)))
-                    }
-
-                    FavoriteButton {
-                        destinationId: card.destination.id
-                        idleColor: "#263238"
-                    }
-                }
+            // Under the picture rather than its placeholder: a loader cannot create a component bound to this file.
+            CategoryPlaceholder {
+                anchors.fill: parent
+                category: card.destination.category
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 14
-                Layout.rightMargin: 14
+            NetworkImageSafe {
+                anchors.fill: parent
+                url: card.destination.imageUrl
+            }
+
+            CompactChip {
+                x: 10
+                y: 10
+                iconName: Categories.icon(card.destination.category)
+                text: Categories.label(card.destination.category)
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 10
                 spacing: 8
 
-                Label {
-                    objectName: "destinationName"
-                    Layout.fillWidth: true
-                    text: card.destination.name
-                    elide: Text.ElideRight
-                    color: AppTheme.onSurface
-                    font.pixelSize: 17
-                    font.weight: Font.Bold
+                ShareButton {
+                    iconColor: "#263238"
+                    shareText: card.strings.shareDestinationText(card.destination.name, card.destination.quartier,
+                                                                 App.destinationLink(card.destination.id))
                 }
 
-                Label {
-                    objectName: "destinationPrice"
-                    text: card.strings.formatPrice(card.destination.avgPriceFcfa)
-                    color: AppTheme.primary
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
+                FavoriteButton {
+                    destinationId: card.destination.id
+                    idleColor: "#263238"
                 }
             }
+        }
 
-            RowLayout {
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            spacing: 8
+
+            Label {
+                objectName: "destinationName"
                 Layout.fillWidth: true
-                Layout.leftMargin: 14
-                Layout.rightMargin: 14
-                spacing: 4
-
-                MaterialIcon { name: "place"; size: 16; color: AppTheme.onSurfaceVariant }
-                Label {
-                    Layout.fillWidth: true
-                    text: card.destination.quartier
-                    elide: Text.ElideRight
-                    color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 13
-                }
-                MaterialIcon {
-                    visible: card.destination.bestTime !== ""
-                    name: "schedule"
-                    size: 16
-                    color: AppTheme.onSurfaceVariant
-                }
-                Label {
-                    Layout.maximumWidth: card.width * 0.45
-                    text: card.destination.bestTime
-                    elide: Text.ElideRight
-                    color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 13
-                }
+                text: card.destination.name
+                elide: Text.ElideRight
+                color: AppTheme.onSurface
+                font.pixelSize: 17
+                font.weight: Font.Bold
             }
 
             Label {
+                objectName: "destinationPrice"
+                text: card.strings.formatPrice(card.destination.avgPriceFcfa)
+                color: AppTheme.primary
+                font.pixelSize: 14
+                font.weight: Font.Bold
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            spacing: 4
+
+            MaterialIcon { name: "place"; size: 16; color: AppTheme.onSurfaceVariant }
+            Label {
                 Layout.fillWidth: true
-                Layout.leftMargin: 14
-                Layout.rightMargin: 14
-                visible: text !== ""
-                text: card.destination.description
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
+                text: card.destination.quartier
                 elide: Text.ElideRight
-                color: AppTheme.onSurface
+                color: AppTheme.onSurfaceVariant
                 font.pixelSize: 13
             }
-
-            Flow {
-                Layout.fillWidth: true
-                Layout.leftMargin: 14
-                Layout.rightMargin: 14
-                visible: card.destination.tags.length > 0
-                spacing: 6
-
-                Repeater {
-                    model: card.destination.tags
-                    CompactChip { text: modelData }
-                }
+            MaterialIcon {
+                visible: card.destination.bestTime !== ""
+                name: "schedule"
+                size: 16
+                color: AppTheme.onSurfaceVariant
             }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 14
-                Layout.rightMargin: 14
-                visible: card.showReasons && card.destination.reasons.length > 0
-                spacing: 6
-
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: AppTheme.outlineVariant
-                }
-
-                Repeater {
-                    model: card.showReasons ? card.destination.reasons : []
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 6
-
-                        MaterialIcon { name: "auto_awesome"; size: 16; color: AppTheme.amber }
-                        Label {
-                            objectName: "destinationReason"
-                            Layout.fillWidth: true
-                            text: modelData
-                            wrapMode: Text.Wrap
-                            color: AppTheme.onSurface
-                            font.pixelSize: 13
-                        }
-                    }
-                }
+            Label {
+                Layout.maximumWidth: card.width * 0.45
+                text: card.destination.bestTime
+                elide: Text.ElideRight
+                color: AppTheme.onSurfaceVariant
+                font.pixelSize: 13
             }
-
-            Item { implicitHeight: 6 }
         }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            visible: text !== ""
+            text: card.destination.description
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: AppTheme.onSurface
+            font.pixelSize: 13
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            visible: card.destination.tags.length > 0
+            spacing: 6
+
+            Repeater {
+                model: card.destination.tags
+                CompactChip {
+                    required property string modelData
+                    text: modelData
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            visible: card.showReasons && card.destination.reasons.length > 0
+            spacing: 6
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: AppTheme.outlineVariant
+            }
+
+            Repeater {
+                model: card.showReasons ? card.destination.reasons : []
+
+                Label {
+                    required property string modelData
+
+                    objectName: "destinationReason"
+                    Layout.fillWidth: true
+                    leftPadding: 22
+                    text: modelData
+                    wrapMode: Text.Wrap
+                    color: AppTheme.onSurface
+                    font.pixelSize: 13
+
+                    MaterialIcon { y: 1; name: "auto_awesome"; size: 16; color: AppTheme.amber }
+                }
+            }
+        }
+
+        Item { implicitHeight: 6 }
     }
 }

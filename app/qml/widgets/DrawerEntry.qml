@@ -16,7 +16,7 @@ T.ItemDelegate {
     rightPadding: 16
 
     background: Rectangle {
-        radius: 12
+        radius: AppTheme.entryRadius
         color: entry.current ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.10)
                              : entry.down ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
     }

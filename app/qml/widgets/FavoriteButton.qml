@@ -7,7 +7,9 @@ RoundIconButton {
 
     property string destinationId
     property color idleColor: AppTheme.onSurface
-    readonly property bool favorite: App.favorites.ids.includes(destinationId)
+    // A QStringList, held as a JavaScript array: the tooling knows no array method on QStringList.
+    readonly property var favoriteIds: App.favorites.ids
+    readonly property bool favorite: favoriteIds.includes(destinationId)
 
     objectName: "favoriteButton"
     iconName: favorite ? "favorite" : "favorite_border"

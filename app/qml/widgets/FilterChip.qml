@@ -20,7 +20,8 @@ T.AbstractButton {
         border.color: chip.selected ? AppTheme.primaryContainer : AppTheme.outlineVariant
     }
 
-    contentItem: Item {
+    // A Templates control has no style content to defer, so naming the row costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: row
             anchors.centerIn: parent

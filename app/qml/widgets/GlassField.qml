@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Kolavia
@@ -46,7 +48,7 @@ Column {
         }
 
         background: Rectangle {
-            radius: 16
+            radius: AppTheme.actionRadius
             color: Qt.rgba(1, 1, 1, 0.08)
             border.width: input.activeFocus ? 1.6 : 1
             border.color: field.error !== "" ? AppTheme.fieldErrorBorder

@@ -11,7 +11,7 @@ T.Button {
     focusPolicy: Qt.StrongFocus
 
     background: Rectangle {
-        radius: 16
+        radius: AppTheme.actionRadius
         color: button.down ? Qt.rgba(1, 1, 1, 0.12) : button.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
         border.width: 1.2
         border.color: Qt.rgba(1, 1, 1, 0.45)

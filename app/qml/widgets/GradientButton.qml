@@ -20,18 +20,17 @@ T.Button {
 
     background: Item {
         RectangularGlow {
-            anchors.fill: fill
+            anchors.fill: parent
             anchors.topMargin: 6
             glowRadius: 10
             spread: 0.1
-            cornerRadius: fill.radius + glowRadius
+            cornerRadius: AppTheme.actionRadius + glowRadius
             color: Qt.rgba(AppTheme.yellow.r, AppTheme.yellow.g, AppTheme.yellow.b, 0.35)
         }
 
         Rectangle {
-            id: fill
             anchors.fill: parent
-            radius: 16
+            radius: AppTheme.actionRadius
             opacity: button.down ? 0.85 : 1
             gradient: Gradient {
                 orientation: Gradient.Horizontal

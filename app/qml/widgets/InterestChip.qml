@@ -21,7 +21,8 @@ T.AbstractButton {
         Behavior on border.color { ColorAnimation { duration: 160 } }
     }
 
-    contentItem: Item {
+    // A Templates control has no style content to defer, so naming the row costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: content
             anchors.centerIn: parent

@@ -27,7 +27,8 @@ T.Button {
         }
     }
 
-    contentItem: Item {
+    // A Templates control has no style content to defer, so naming the row costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: content
             anchors.centerIn: parent

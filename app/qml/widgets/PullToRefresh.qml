@@ -71,10 +71,10 @@ Item {
         Shape {
             anchors.fill: parent
             // Drawn at three times the size and scaled down, so the thin ring stays smooth without
-            // multisampling.
+            // multisampling. Written as "WxH": Qt.size() gives a QSizeF, and the texture size is a QSize.
             layer.enabled: true
             layer.smooth: true
-            layer.textureSize: Qt.size(width * 3, height * 3)
+            layer.textureSize: Math.round(width * 3) + "x" + Math.round(height * 3)
 
             ShapePath {
                 strokeColor: AppTheme.primary

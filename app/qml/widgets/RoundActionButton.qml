@@ -13,7 +13,7 @@ T.Button {
     implicitHeight: 56
 
     background: Rectangle {
-        radius: 16
+        radius: AppTheme.actionRadius
         color: AppTheme.primaryContainer
         layer.enabled: true
         layer.effect: DropShadow {
@@ -24,7 +24,8 @@ T.Button {
         }
     }
 
-    contentItem: Item {
+    // A Templates control has no style content to defer, so naming the row costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         Row {
             id: row
             anchors.centerIn: parent

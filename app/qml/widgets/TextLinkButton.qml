@@ -6,7 +6,7 @@ import Kolavia
 T.Button {
     id: button
 
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: implicitContentWidth + 24
     implicitHeight: 40
     focusPolicy: Qt.StrongFocus
 
@@ -17,7 +17,6 @@ T.Button {
     }
 
     contentItem: Text {
-        id: label
         text: button.text
         color: AppTheme.primary
         horizontalAlignment: Text.AlignHCenter

@@ -17,7 +17,7 @@ T.AbstractButton {
     ToolTip.text: tooltip
 
     background: Rectangle {
-        radius: 14
+        radius: AppTheme.inputRadius
         color: button.active ? Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.15)
                              : AppTheme.card
         border.width: button.active ? 0 : 1

@@ -71,6 +71,8 @@ class AppTheme : public QObject
     Q_PROPERTY(int buttonHeight READ buttonHeight CONSTANT)
     Q_PROPERTY(int buttonFontSize READ buttonFontSize CONSTANT)
     Q_PROPERTY(int chipRadius READ chipRadius CONSTANT)
+    Q_PROPERTY(int actionRadius READ actionRadius CONSTANT)
+    Q_PROPERTY(int entryRadius READ entryRadius CONSTANT)
     Q_PROPERTY(int themeAnimationMs READ themeAnimationMs CONSTANT)
     // Place collections and page margins.
     Q_PROPERTY(int cardGap READ cardGap CONSTANT)
@@ -151,6 +153,8 @@ public:
     static int buttonHeight() { return 50; }
     static int buttonFontSize() { return 15; }
     static int chipRadius() { return 30; }
+    static int actionRadius() { return 16; }           // sign-in fields and buttons, floating action buttons
+    static int entryRadius() { return 12; }            // drawer and side bar entries
     static int themeAnimationMs() { return 200; }
     static int cardGap() { return 14; }                // between cards, in lists and grids
     static double cardAspect() { return 0.68; }        // width / height of a grid card

@@ -2,6 +2,8 @@
 
 #include "core/ApiConstants.h"
 #include "core/AppConstants.h"
+#include "core/Avatars.h"
+#include "core/SessionLifecycle.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
@@ -24,8 +26,10 @@ KolaviaApp* KolaviaApp::create(QQmlEngine* engine, QJSEngine*)
 
 AuthProvider* KolaviaApp::auth()
 {
-    if (!m_auth)
+    if (!m_auth) {
         m_auth = new AuthProvider(this);
+        m_session = new SessionLifecycle(*this);
+    }
     return m_auth;
 }
 
@@ -68,6 +72,25 @@ QString KolaviaApp::webAppUrl() const
 QString KolaviaApp::destinationLink(const QString& id) const
 {
     return ApiConstants::destinationLink(id);
+}
+
+QString KolaviaApp::itineraryLink(const QString& id) const
+{
+    return ApiConstants::itineraryLink(id);
+}
+
+QVariantList KolaviaApp::avatars()
+{
+    QVariantList table;
+    for (const AvatarOption& option : avatarOptions()) {
+        table.append(QVariantMap{
+            {QStringLiteral("key"), QString::fromUtf8(option.key)},
+            {QStringLiteral("emoji"), QString::fromUtf8(option.emoji)},
+            {QStringLiteral("labelFr"), QString::fromUtf8(option.labelFr)},
+            {QStringLiteral("labelEn"), QString::fromUtf8(option.labelEn)},
+        });
+    }
+    return table;
 }
 
 QString KolaviaApp::communityUrl() const

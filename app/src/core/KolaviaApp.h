@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AuthProvider;
@@ -8,11 +9,13 @@ class DestinationProvider;
 class FavoritesProvider;
 class QJSEngine;
 class QQmlEngine;
+class SessionLifecycle;
 class SettingsProvider;
 
 // The root of the interface, the QML singleton `App`: one per QML engine, owning the long-lived stores.
-// Each store is made on first read and destroyed with the engine. Creating the singleton also gives its
-// engine the image provider of network pictures.
+// Each store is made on first read and destroyed with the engine; the session store comes with the
+// SessionLifecycle that loads and empties the others at sign-in and sign-out. Creating the singleton
+// also gives its engine the image provider of network pictures.
 class KolaviaApp : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ class KolaviaApp : public QObject
     Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
     Q_PROPERTY(QString webAppUrl READ webAppUrl CONSTANT)
     Q_PROPERTY(QString communityUrl READ communityUrl CONSTANT)
+    // The avatar picker's table in its order: maps of key, emoji, labelFr and labelEn.
+    Q_PROPERTY(QVariantList avatars READ avatars CONSTANT)
 
 public:
     // QML makes the singleton through create(); a default constructor would take precedence over it.
@@ -45,12 +50,15 @@ public:
     QString baseUrl() const;
     QString webAppUrl() const;
     QString communityUrl() const;
-    // The web app's link to one place, as shared with other people.
+    static QVariantList avatars();
+    // The web app's links to one place and to one itinerary, as shared with other people.
     Q_INVOKABLE QString destinationLink(const QString& id) const;
+    Q_INVOKABLE QString itineraryLink(const QString& id) const;
 
 private:
     AuthProvider* m_auth = nullptr;
     SettingsProvider* m_settings = nullptr;
     DestinationProvider* m_destinations = nullptr;
     FavoritesProvider* m_favorites = nullptr;
+    SessionLifecycle* m_session = nullptr;
 };

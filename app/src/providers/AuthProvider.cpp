@@ -3,6 +3,7 @@
 #include "core/ApiClient.h"
 #include "core/ApiError.h"
 #include "core/Avatars.h"
+#include "core/NotifyingAssign.h"
 #include "core/TokenStore.h"
 #include "models/JsonFields.h"
 
@@ -85,9 +86,8 @@ QCoro::Task<bool> AuthProvider::registerUser(QString fullName, QString email, QS
 QCoro::Task<bool> AuthProvider::authCall(QString path, QJsonObject body)
 {
     QPointer<AuthProvider> self(this);
-    m_loading = true;
     m_lastError = nullptr;
-    Q_EMIT changed();
+    setLoading(true);
 
     std::optional<User> user;
     std::exception_ptr failure;
@@ -100,11 +100,10 @@ QCoro::Task<bool> AuthProvider::authCall(QString path, QJsonObject body)
     if (!self)
         co_return false;
 
-    if (user)
-        m_user = std::move(user);
     m_lastError = failure;
-    m_loading = false;
-    Q_EMIT changed();
+    if (user)
+        setUser(std::move(user));
+    setLoading(false);
     co_return !failure;
 }
 
@@ -138,8 +137,7 @@ QCoro::Task<bool> AuthProvider::tryAutoLogin()
     }
     if (!self)
         co_return false;
-    m_user = std::move(user);
-    Q_EMIT changed();
+    setUser(std::move(user));
     co_return true;
 }
 
@@ -158,8 +156,7 @@ QCoro::Task<bool> AuthProvider::updateAvatar(QString key)
     }
     if (!self)
         co_return false;
-    m_user = std::move(user);
-    Q_EMIT changed();
+    setUser(std::move(user));
     co_return true;
 }
 
@@ -173,13 +170,44 @@ QCoro::Task<> AuthProvider::logoutAsync()
     }
     if (!self)
         co_return;
-    m_user.reset();
-    Q_EMIT changed();
+    setUser(std::nullopt);
 }
 
 void AuthProvider::logout()
 {
     logoutAsync();
+}
+
+void AuthProvider::setUser(std::optional<User> user)
+{
+    const bool wasSignedIn = signedIn();
+    const QString oldId = userId();
+    const QString oldName = fullName();
+    const QString oldEmail = email();
+    const QString oldAvatar = avatar();
+    const QStringList oldPreferences = preferences();
+    const QString oldEmoji = avatarEmoji();
+    m_user = std::move(user);
+    // The user's own fields first: a listener of signedInChanged reads a complete user.
+    if (userId() != oldId)
+        Q_EMIT userIdChanged();
+    if (fullName() != oldName)
+        Q_EMIT fullNameChanged();
+    if (email() != oldEmail)
+        Q_EMIT emailChanged();
+    if (avatar() != oldAvatar)
+        Q_EMIT avatarChanged();
+    if (preferences() != oldPreferences)
+        Q_EMIT preferencesChanged();
+    if (avatarEmoji() != oldEmoji)
+        Q_EMIT avatarEmojiChanged();
+    if (signedIn() != wasSignedIn)
+        Q_EMIT signedInChanged();
+}
+
+void AuthProvider::setLoading(bool loading)
+{
+    assignAndNotify(this, m_loading, loading, &AuthProvider::loadingChanged);
 }
 
 std::optional<QString> AuthProvider::errorMessage(const AppStrings& strings) const

@@ -12,7 +12,8 @@
 
 class AppStrings;
 
-// The session: who is signed in, and the five operations that change it. A stored token is kept only
+// The session: who is signed in, and the five operations that change it (signedInChanged drives what
+// the rest of the app does at sign-in and sign-out, see SessionLifecycle). A stored token is kept only
 // through TokenStore; every operation reports success as a bool and never throws.
 class AuthProvider : public QObject
 {
@@ -20,14 +21,14 @@ class AuthProvider : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("AuthProvider is owned by App")
 
-    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString userId READ userId NOTIFY changed)
-    Q_PROPERTY(QString fullName READ fullName NOTIFY changed)
-    Q_PROPERTY(QString email READ email NOTIFY changed)
-    Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
-    Q_PROPERTY(QStringList preferences READ preferences NOTIFY changed)
-    Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString userId READ userId NOTIFY userIdChanged)
+    Q_PROPERTY(QString fullName READ fullName NOTIFY fullNameChanged)
+    Q_PROPERTY(QString email READ email NOTIFY emailChanged)
+    Q_PROPERTY(QString avatar READ avatar NOTIFY avatarChanged)
+    Q_PROPERTY(QStringList preferences READ preferences NOTIFY preferencesChanged)
+    Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY avatarEmojiChanged)
 
 public:
     explicit AuthProvider(QObject* parent = nullptr);
@@ -56,10 +57,20 @@ public:
     std::optional<QString> errorMessage(const AppStrings& strings) const;
 
 Q_SIGNALS:
-    void changed();
+    void signedInChanged();
+    void loadingChanged();
+    void userIdChanged();
+    void fullNameChanged();
+    void emailChanged();
+    void avatarChanged();
+    void preferencesChanged();
+    void avatarEmojiChanged();
 
 private:
     QCoro::Task<bool> authCall(QString path, QJsonObject body);
+    // Announces each property of the user that the new one changes.
+    void setUser(std::optional<User> user);
+    void setLoading(bool loading);
 
     std::optional<User> m_user;
     bool m_loading = false;

@@ -4,6 +4,8 @@
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "core/DecimalText.h"
+#include "core/NotifyingAssign.h"
+#include "core/TextFold.h"
 #include "models/JsonFields.h"
 #include "models/ParseError.h"
 #include "providers/DestinationCache.h"
@@ -48,36 +50,68 @@ QString destinationPath(const QString& id)
     return QStringLiteral("/destinations/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-bool matchesText(const Destination& place, const QString& lowerText)
+// The server's rule, so that a place found online is found offline: every word of the folded query
+// occurs, anywhere inside a word, in the place's folded name, quartier, description or a tag.
+bool matchesText(const Destination& place, const QString& foldedText)
 {
-    if (place.name.toLower().contains(lowerText) || place.quartier.toLower().contains(lowerText)
-        || place.description.toLower().contains(lowerText))
-        return true;
-    for (const QString& tag : place.tags) {
-        if (tag.toLower().contains(lowerText))
-            return true;
-    }
-    return false;
+    QStringList texts{TextFold::fold(place.name), TextFold::fold(place.quartier), TextFold::fold(place.description)};
+    for (const QString& tag : place.tags)
+        texts.append(TextFold::fold(tag));
+    return TextFold::containsAllWords(foldedText.split(QLatin1Char(' ')), texts);
 }
 
 }   // namespace
 
 DestinationProvider::DestinationProvider(QObject* parent)
-    : QObject(parent), m_clock([] { return QDateTime::currentDateTime(); })
+    : QObject(parent),
+      m_destinations(new DestinationListModel(this)),
+      m_visible(new DestinationListModel(this)),
+      m_recommendations(new DestinationListModel(this)),
+      m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
-QList<Destination> DestinationProvider::visibleDestinations() const
+void DestinationProvider::setPlaces(const QList<Destination>& places)
 {
-    if (!m_openNowOnly)
-        return m_destinations;
+    m_destinations->replace(places);
+    updateVisible();
+}
+
+// The open-now estimate is taken when the list or the switch changes, so that the rows a person sees
+// do not come and go with the clock.
+void DestinationProvider::updateVisible()
+{
+    if (!m_openNowOnly) {
+        m_visible->replace(destinations());
+        return;
+    }
     const QDateTime now = m_clock();
     QList<Destination> open;
-    for (const Destination& place : m_destinations) {
+    for (const Destination& place : destinations()) {
         if (place.isLikelyOpenNow(now))
             open.append(place);
     }
-    return open;
+    m_visible->replace(open);
+}
+
+void DestinationProvider::setLoading(bool loading)
+{
+    assignAndNotify(this, m_loading, loading, &DestinationProvider::loadingChanged);
+}
+
+void DestinationProvider::setError(std::exception_ptr error)
+{
+    assignAndNotify(this, m_error, std::move(error), &DestinationProvider::errorChanged);
+}
+
+void DestinationProvider::setOffline(bool offline)
+{
+    assignAndNotify(this, m_isOffline, offline, &DestinationProvider::isOfflineChanged);
+}
+
+void DestinationProvider::setOfflineCacheDate(const std::optional<QDateTime>& date)
+{
+    assignAndNotify(this, m_offlineCacheDate, date, &DestinationProvider::offlineCacheDateChanged);
 }
 
 bool DestinationProvider::filtersActive() const
@@ -87,10 +121,12 @@ bool DestinationProvider::filtersActive() const
 
 void DestinationProvider::setOpenNowOnly(bool openNowOnly)
 {
-    if (m_openNowOnly == openNowOnly)
+    const bool wasActive = filtersActive();
+    if (!assignAndNotify(this, m_openNowOnly, openNowOnly, &DestinationProvider::openNowOnlyChanged))
         return;
-    m_openNowOnly = openNowOnly;
-    Q_EMIT changed();
+    updateVisible();
+    if (filtersActive() != wasActive)
+        Q_EMIT filtersActiveChanged();
 }
 
 void DestinationProvider::search(const QVariantMap& args)
@@ -102,10 +138,9 @@ QCoro::Task<> DestinationProvider::search(SearchArgs args)
 {
     QPointer<DestinationProvider> self(this);
     const quint64 ticket = ++m_lastSearch;
-    m_loading = true;
-    m_error = nullptr;
+    setLoading(true);
+    setError(nullptr);
     applyArguments(args);
-    Q_EMIT changed();
 
     const QUrlQuery query = searchQuery();
     std::optional<QList<Destination>> places;
@@ -120,35 +155,37 @@ QCoro::Task<> DestinationProvider::search(SearchArgs args)
         co_return;
 
     if (places) {
-        m_destinations = std::move(*places);
-        m_isOffline = false;
+        setPlaces(*places);
+        setOffline(false);
         if (isUnfilteredCatalogue())
-            DestinationCache::write(m_destinations, QDateTime::currentDateTime());   // best effort
+            DestinationCache::write(destinations(), QDateTime::currentDateTime());   // best effort
     } else if (!searchOffline()) {
-        m_error = failure;
+        setError(failure);
     }
-    m_loading = false;
-    Q_EMIT changed();
+    setLoading(false);
 }
 
 void DestinationProvider::applyArguments(const SearchArgs& args)
 {
+    const bool wasActive = filtersActive();
     if (args.q)
-        m_q = *args.q;
-    m_category = args.category;
+        assignAndNotify(this, m_q, *args.q, &DestinationProvider::qChanged);
+    assignAndNotify(this, m_category, args.category, &DestinationProvider::categoryChanged);
     if (args.resetPriceFilter) {
-        m_minPrice.reset();
-        m_maxPrice.reset();
+        assignAndNotify(this, m_minPrice, std::optional<int>(), &DestinationProvider::minPriceChanged);
+        assignAndNotify(this, m_maxPrice, std::optional<int>(), &DestinationProvider::maxPriceChanged);
     } else {
         if (args.minPrice)
-            m_minPrice = args.minPrice;
+            assignAndNotify(this, m_minPrice, args.minPrice, &DestinationProvider::minPriceChanged);
         if (args.maxPrice)
-            m_maxPrice = args.maxPrice;
+            assignAndNotify(this, m_maxPrice, args.maxPrice, &DestinationProvider::maxPriceChanged);
     }
     if (args.resetDistanceFilter)
-        m_maxDistanceKm.reset();
+        assignAndNotify(this, m_maxDistanceKm, std::optional<double>(), &DestinationProvider::maxDistanceKmChanged);
     else if (args.maxDistanceKm)
-        m_maxDistanceKm = args.maxDistanceKm;
+        assignAndNotify(this, m_maxDistanceKm, args.maxDistanceKm, &DestinationProvider::maxDistanceKmChanged);
+    if (filtersActive() != wasActive)
+        Q_EMIT filtersActiveChanged();
 }
 
 QUrlQuery DestinationProvider::searchQuery() const
@@ -182,7 +219,7 @@ bool DestinationProvider::searchOffline()
     const std::optional<QList<Destination>> cached = readCache();
     if (!cached)
         return false;
-    const QString text = m_q.toLower();
+    const QString text = TextFold::fold(m_q);
     QList<Destination> places;
     for (const Destination& place : *cached) {
         if (!text.isEmpty() && !matchesText(place, text))
@@ -195,8 +232,8 @@ bool DestinationProvider::searchOffline()
             continue;
         places.append(place);
     }
-    m_destinations = std::move(places);
-    m_isOffline = true;
+    setPlaces(places);
+    setOffline(true);
     return true;
 }
 
@@ -206,7 +243,7 @@ std::optional<QList<Destination>> DestinationProvider::readCache()
     const std::optional<QString> text = DestinationCache::readText();
     if (!text)
         return std::nullopt;
-    m_offlineCacheDate = DestinationCache::readDate();
+    setOfflineCacheDate(DestinationCache::readDate());
     return DestinationCache::decode(*text);
 }
 
@@ -219,8 +256,7 @@ QCoro::Task<> DestinationProvider::loadRecommendationsAsync()
 {
     QPointer<DestinationProvider> self(this);
     const quint64 ticket = ++m_lastRecommendations;
-    m_loadingRecommendations = true;
-    Q_EMIT changed();
+    assignAndNotify(this, m_loadingRecommendations, true, &DestinationProvider::loadingRecommendationsChanged);
 
     const QUrlQuery query = recommendationsQuery();
     std::optional<QList<Destination>> places;
@@ -236,16 +272,15 @@ QCoro::Task<> DestinationProvider::loadRecommendationsAsync()
 
     // A failure shares the search's error, so the explore tab shows it too until the next search.
     if (places)
-        m_recommendations = std::move(*places);
+        m_recommendations->replace(*places);
     else
-        m_error = failure;
-    m_loadingRecommendations = false;
-    Q_EMIT changed();
+        setError(failure);
+    assignAndNotify(this, m_loadingRecommendations, false, &DestinationProvider::loadingRecommendationsChanged);
 }
 
 std::optional<Destination> DestinationProvider::byId(const QString& id) const
 {
-    for (const Destination& place : m_destinations) {
+    for (const Destination& place : destinations()) {
         if (place.id == id)
             return place;
     }
@@ -297,6 +332,28 @@ QString DestinationProvider::offlineBannerText(const QString& languageCode) cons
 void DestinationProvider::setClock(std::function<QDateTime()> clock)
 {
     m_clock = std::move(clock);
+    updateVisible();
+}
+
+void DestinationProvider::clear()
+{
+    ++m_lastSearch;
+    ++m_lastRecommendations;
+    m_userLat.reset();
+    m_userLng.reset();
+    SearchArgs noFilters;
+    noFilters.q = QString();
+    noFilters.resetPriceFilter = true;
+    noFilters.resetDistanceFilter = true;
+    applyArguments(noFilters);
+    setOpenNowOnly(false);
+    setPlaces({});
+    m_recommendations->clear();
+    setOffline(false);
+    setOfflineCacheDate(std::nullopt);
+    setError(nullptr);
+    setLoading(false);
+    assignAndNotify(this, m_loadingRecommendations, false, &DestinationProvider::loadingRecommendationsChanged);
 }
 
 QVariant DestinationProvider::minPriceForQml() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Destination.h"
+#include "models/DestinationListModel.h"
 #include "providers/SearchArgs.h"
 
 #include <QCoroTask>
@@ -20,36 +21,40 @@ class QUrlQuery;
 // The place catalogue: the places of the current search and filters, the personal recommendations, the
 // search parameters, and an offline copy of the unfiltered catalogue that stands in when the backend
 // cannot be reached. Searches may overlap: the last one started decides the list, and `loading` stays
-// true until it ends.
+// true until it ends. The three lists are models changed by rows; every other property announces its
+// own changes.
 class DestinationProvider : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("DestinationProvider is owned by App")
 
-    Q_PROPERTY(QVariantList destinations READ destinationsForQml NOTIFY changed)
-    Q_PROPERTY(QVariantList visibleDestinations READ visibleDestinationsForQml NOTIFY changed)
-    Q_PROPERTY(QVariantList recommendations READ recommendationsForQml NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loadingRecommendations READ loadingRecommendations NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(bool isOffline READ isOffline NOTIFY changed)
-    Q_PROPERTY(QDateTime offlineCacheDate READ offlineCacheDateForQml NOTIFY changed)
-    Q_PROPERTY(QString q READ q NOTIFY changed)
-    Q_PROPERTY(QString category READ categoryForQml NOTIFY changed)   // empty: none
-    Q_PROPERTY(QVariant minPrice READ minPriceForQml NOTIFY changed)   // undefined: none
-    Q_PROPERTY(QVariant maxPrice READ maxPriceForQml NOTIFY changed)
-    Q_PROPERTY(QVariant maxDistanceKm READ maxDistanceKmForQml NOTIFY changed)
-    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
-    Q_PROPERTY(bool openNowOnly READ openNowOnly WRITE setOpenNowOnly NOTIFY changed)
+    Q_PROPERTY(DestinationListModel* destinations READ destinationsModel CONSTANT)
+    Q_PROPERTY(DestinationListModel* visibleDestinations READ visibleDestinationsModel CONSTANT)
+    Q_PROPERTY(DestinationListModel* recommendations READ recommendationsModel CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool loadingRecommendations READ loadingRecommendations NOTIFY loadingRecommendationsChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    Q_PROPERTY(QDateTime offlineCacheDate READ offlineCacheDateForQml NOTIFY offlineCacheDateChanged)
+    Q_PROPERTY(QString q READ q NOTIFY qChanged)
+    Q_PROPERTY(QString category READ categoryForQml NOTIFY categoryChanged)   // empty: none
+    Q_PROPERTY(QVariant minPrice READ minPriceForQml NOTIFY minPriceChanged)   // undefined: none
+    Q_PROPERTY(QVariant maxPrice READ maxPriceForQml NOTIFY maxPriceChanged)
+    Q_PROPERTY(QVariant maxDistanceKm READ maxDistanceKmForQml NOTIFY maxDistanceKmChanged)
+    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY filtersActiveChanged)
+    Q_PROPERTY(bool openNowOnly READ openNowOnly WRITE setOpenNowOnly NOTIFY openNowOnlyChanged)
 
 public:
     explicit DestinationProvider(QObject* parent = nullptr);
 
-    const QList<Destination>& destinations() const { return m_destinations; }
-    // `destinations`, less the places estimated closed now when openNowOnly is set; computed on each read.
-    QList<Destination> visibleDestinations() const;
-    const QList<Destination>& recommendations() const { return m_recommendations; }
+    const QList<Destination>& destinations() const { return m_destinations->items(); }
+    // `destinations`, less the places estimated closed when the list or the switch last changed.
+    const QList<Destination>& visibleDestinations() const { return m_visible->items(); }
+    const QList<Destination>& recommendations() const { return m_recommendations->items(); }
+    DestinationListModel* destinationsModel() const { return m_destinations; }
+    DestinationListModel* visibleDestinationsModel() const { return m_visible; }
+    DestinationListModel* recommendationsModel() const { return m_recommendations; }
     bool loading() const { return m_loading; }
     bool loadingRecommendations() const { return m_loadingRecommendations; }
     bool hasError() const { return bool(m_error); }
@@ -73,6 +78,9 @@ public:
     // byId, else the backend; none on any failure. The place is not added to `destinations`.
     QCoro::Task<std::optional<Destination>> fetchById(QString id);
     std::optional<QString> errorMessage(const AppStrings& strings) const;
+    // Back to the state of a fresh start, for the next user: no places, no recommendations, no search
+    // parameters or position, no error; answers still on their way are dropped. The offline copy stays.
+    void clear();
 
     Q_INVOKABLE void search(const QVariantMap& args);
     Q_INVOKABLE void loadRecommendations();
@@ -85,12 +93,20 @@ public:
     void setClock(std::function<QDateTime()> clock);
 
 Q_SIGNALS:
-    void changed();
+    void loadingChanged();
+    void loadingRecommendationsChanged();
+    void errorChanged();
+    void isOfflineChanged();
+    void offlineCacheDateChanged();
+    void qChanged();
+    void categoryChanged();
+    void minPriceChanged();
+    void maxPriceChanged();
+    void maxDistanceKmChanged();
+    void filtersActiveChanged();
+    void openNowOnlyChanged();
 
 private:
-    QVariantList destinationsForQml() const { return Destination::toVariantList(m_destinations); }
-    QVariantList visibleDestinationsForQml() const { return Destination::toVariantList(visibleDestinations()); }
-    QVariantList recommendationsForQml() const { return Destination::toVariantList(m_recommendations); }
     QDateTime offlineCacheDateForQml() const { return m_offlineCacheDate.value_or(QDateTime()); }
     QString categoryForQml() const { return m_category.value_or(QString()); }
     QVariant minPriceForQml() const;
@@ -98,13 +114,20 @@ private:
     QVariant maxDistanceKmForQml() const;
 
     void applyArguments(const SearchArgs& args);
+    void setPlaces(const QList<Destination>& places);
+    void updateVisible();
+    void setLoading(bool loading);
+    void setError(std::exception_ptr error);
+    void setOffline(bool offline);
+    void setOfflineCacheDate(const std::optional<QDateTime>& date);
     QUrlQuery searchQuery() const;
     bool isUnfilteredCatalogue() const;
     bool searchOffline();
     std::optional<QList<Destination>> readCache();
 
-    QList<Destination> m_destinations;
-    QList<Destination> m_recommendations;
+    DestinationListModel* m_destinations;
+    DestinationListModel* m_visible;
+    DestinationListModel* m_recommendations;
     bool m_loading = false;
     quint64 m_lastSearch = 0;   // the number of the last search started; older answers are dropped
     bool m_loadingRecommendations = false;

@@ -44,8 +44,8 @@ void FavoritesProvider::toggle(const QString& id)
 void FavoritesProvider::clear()
 {
     ++m_lastLoad;
-    m_ids.clear();
-    Q_EMIT changed();
+    ++m_session;
+    setIds({});
 }
 
 QCoro::Task<> FavoritesProvider::loadAsync()
@@ -62,19 +62,18 @@ QCoro::Task<> FavoritesProvider::loadAsync()
     // A load that an answer overtook, or that a sign-out ended, has nothing left to say.
     if (!self || ticket != m_lastLoad)
         co_return;
-    m_ids = ids;
-    Q_EMIT changed();
+    setIds(ids);
 }
 
 QCoro::Task<> FavoritesProvider::toggleAsync(QString id)
 {
     QPointer<FavoritesProvider> self(this);
+    const quint64 session = m_session;
     const bool wasFavorite = isFavorite(id);
     if (wasFavorite)
         remove(id);
     else
         add(id);
-    Q_EMIT changed();
 
     const QString path = favoritePath(id);
     bool failed = false;
@@ -86,22 +85,34 @@ QCoro::Task<> FavoritesProvider::toggleAsync(QString id)
     } catch (...) {
         failed = true;
     }
-    if (!self || !failed)
+    if (!self || !failed || session != m_session)
         co_return;
     if (wasFavorite)
         add(id);
     else
         remove(id);
-    Q_EMIT changed();
+}
+
+void FavoritesProvider::setIds(const QStringList& ids)
+{
+    const int before = count();
+    if (ids == m_ids)
+        return;
+    m_ids = ids;
+    Q_EMIT idsChanged();
+    if (count() != before)
+        Q_EMIT countChanged();
 }
 
 void FavoritesProvider::add(const QString& id)
 {
     if (!m_ids.contains(id))
-        m_ids.append(id);
+        setIds(m_ids + QStringList{id});
 }
 
 void FavoritesProvider::remove(const QString& id)
 {
-    m_ids.removeAll(id);
+    QStringList ids = m_ids;
+    ids.removeAll(id);
+    setIds(ids);
 }

@@ -6,15 +6,16 @@
 #include <QtQml/qqmlregistration.h>
 
 // The user's favourite places, kept on the backend: their ids in the order they were added. A toggle
-// shows at once and is undone when the backend refuses it or cannot be reached.
+// shows at once and is undone when the backend refuses it or cannot be reached, unless the set was
+// emptied (sign-out) in between: the answer then belongs to a session that is over.
 class FavoritesProvider : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("FavoritesProvider is owned by App")
 
-    Q_PROPERTY(QStringList ids READ ids NOTIFY changed)
-    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QStringList ids READ ids NOTIFY idsChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     explicit FavoritesProvider(QObject* parent = nullptr);
@@ -32,12 +33,15 @@ public:
     Q_INVOKABLE void clear();
 
 Q_SIGNALS:
-    void changed();
+    void idsChanged();
+    void countChanged();
 
 private:
+    void setIds(const QStringList& ids);
     void add(const QString& id);
     void remove(const QString& id);
 
     QStringList m_ids;
     quint64 m_lastLoad = 0;   // bumped by each load and by clear(); older answers are dropped
+    quint64 m_session = 0;    // bumped by clear(); toggles started before it are not undone after it
 };

@@ -1,7 +1,8 @@
 #include "providers/SettingsProvider.h"
 
 #include "core/AppConstants.h"
-#include "core/AppStringsMap.h"
+#include "core/AppStringsKeywordTexts.h"
+#include "core/NotifyingAssign.h"
 
 #include <QSettings>
 
@@ -21,11 +22,11 @@ SettingsProvider::SettingsProvider(QObject* parent)
       m_themeMode(QString::fromLatin1(AppConstants::themeSystem)),
       m_languageCode(QString::fromLatin1(AppConstants::french)),
       m_currency(QString::fromLatin1(AppConstants::currencyFcfa)),
-      m_strings(new AppStringsMap(this))
+      m_strings(new AppStringsKeywordTexts(this))
 {
 }
 
-QObject* SettingsProvider::stringsObject() const
+AppStringsObject* SettingsProvider::stringsObject() const
 {
     return m_strings;
 }
@@ -33,33 +34,29 @@ QObject* SettingsProvider::stringsObject() const
 QCoro::Task<> SettingsProvider::load()
 {
     const QSettings settings;
-    m_themeMode = themeModeFrom(settings.value(QLatin1String(AppConstants::themeModeKey)).toString());
-    m_languageCode = settings.value(QLatin1String(AppConstants::languageCodeKey), QString::fromLatin1(AppConstants::french))
-                         .toString();
-    m_currency = settings.value(QLatin1String(AppConstants::currencyKey), QString::fromLatin1(AppConstants::currencyFcfa))
-                     .toString();
-    notify();
+    apply(themeModeFrom(settings.value(QLatin1String(AppConstants::themeModeKey)).toString()),
+          settings.value(QLatin1String(AppConstants::languageCodeKey), QString::fromLatin1(AppConstants::french))
+              .toString(),
+          settings.value(QLatin1String(AppConstants::currencyKey), QString::fromLatin1(AppConstants::currencyFcfa))
+              .toString());
     co_return;
 }
 
 void SettingsProvider::setThemeMode(const QString& mode)
 {
-    m_themeMode = themeModeFrom(mode);
-    notify();
+    apply(themeModeFrom(mode), m_languageCode, m_currency);
     store(AppConstants::themeModeKey, m_themeMode);
 }
 
 void SettingsProvider::setLanguage(const QString& code)
 {
-    m_languageCode = code;
-    notify();
+    apply(m_themeMode, code, m_currency);
     store(AppConstants::languageCodeKey, m_languageCode);
 }
 
 void SettingsProvider::setCurrency(const QString& code)
 {
-    m_currency = code;
-    notify();
+    apply(m_themeMode, m_languageCode, code);
     store(AppConstants::currencyKey, m_currency);
 }
 
@@ -69,10 +66,21 @@ void SettingsProvider::toggleLanguage()
                                                                                          : AppConstants::french));
 }
 
-void SettingsProvider::notify()
+// The string table is brought up to date before any signal, so a listener of any of them reads the new
+// texts.
+void SettingsProvider::apply(const QString& themeMode, const QString& languageCode, const QString& currency)
 {
-    m_strings->update(m_languageCode, m_currency);
-    Q_EMIT changed();
+    const bool wasFr = isFr();
+    const bool stringsChange = languageCode != m_languageCode || currency != m_currency;
+    if (stringsChange)
+        m_strings->update(languageCode, currency);
+    assignAndNotify(this, m_themeMode, themeMode, &SettingsProvider::themeModeChanged);
+    assignAndNotify(this, m_languageCode, languageCode, &SettingsProvider::languageCodeChanged);
+    assignAndNotify(this, m_currency, currency, &SettingsProvider::currencyChanged);
+    if (isFr() != wasFr)
+        Q_EMIT isFrChanged();
+    if (stringsChange)
+        Q_EMIT stringsChanged();
 }
 
 // A failed write keeps the new value for this run; the next start reads the old one.

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class AppStringsMap;
+class AppStringsObject;
 
 // The three choices kept on the device: theme mode, language and currency. Stored values are taken as
 // they are (an unknown language gives English texts, an unknown currency FCFA prices); only the theme
@@ -17,11 +17,14 @@ class SettingsProvider : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("SettingsProvider is owned by App")
 
-    Q_PROPERTY(QString themeMode READ themeMode NOTIFY changed)
-    Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
-    Q_PROPERTY(QString currency READ currency NOTIFY changed)
-    Q_PROPERTY(bool isFr READ isFr NOTIFY changed)
-    Q_PROPERTY(QObject* s READ stringsObject NOTIFY changed)
+    Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY languageCodeChanged)
+    Q_PROPERTY(QString currency READ currency NOTIFY currencyChanged)
+    Q_PROPERTY(bool isFr READ isFr NOTIFY isFrChanged)
+    // The same object throughout; its texts change in place, and `stringsChanged` tells the bindings
+    // that call its methods (texts with parameters, prices) to call them again.
+    Q_PROPERTY(AppStringsObject* s READ stringsObject NOTIFY stringsChanged)
+    Q_MOC_INCLUDE("core/AppStringsObject.h")
 
 public:
     explicit SettingsProvider(QObject* parent = nullptr);
@@ -31,7 +34,7 @@ public:
     QString currency() const { return m_currency; }
     bool isFr() const { return s().isFr(); }
     AppStrings s() const { return AppStrings(m_languageCode); }
-    QObject* stringsObject() const;
+    AppStringsObject* stringsObject() const;
 
     QCoro::Task<> load();
 
@@ -42,14 +45,19 @@ public:
     Q_INVOKABLE void toggleLanguage();
 
 Q_SIGNALS:
-    void changed();
+    void themeModeChanged();
+    void languageCodeChanged();
+    void currencyChanged();
+    void isFrChanged();
+    // After a change of language or currency.
+    void stringsChanged();
 
 private:
-    void notify();
+    void apply(const QString& themeMode, const QString& languageCode, const QString& currency);
     static void store(const char* key, const QString& value);
 
     QString m_themeMode;
     QString m_languageCode;
     QString m_currency;
-    AppStringsMap* m_strings;
+    AppStringsObject* m_strings;
 };

@@ -15,7 +15,7 @@ void AuthFormState::setAuth(AuthProvider* auth)
         disconnect(m_auth, nullptr, this, nullptr);
     m_auth = auth;
     if (m_auth)
-        connect(m_auth, &AuthProvider::changed, this, &AuthFormState::changed);
+        connect(m_auth, &AuthProvider::loadingChanged, this, &AuthFormState::changed);
     Q_EMIT changed();
 }
 
@@ -28,7 +28,7 @@ void AuthFormState::setSettings(SettingsProvider* settings)
     m_settings = settings;
     // The field errors follow a change of language.
     if (m_settings)
-        connect(m_settings, &SettingsProvider::changed, this, &AuthFormState::changed);
+        connect(m_settings, &SettingsProvider::languageCodeChanged, this, &AuthFormState::changed);
     Q_EMIT changed();
 }
 

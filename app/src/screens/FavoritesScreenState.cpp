@@ -1,23 +1,20 @@
 #include "screens/FavoritesScreenState.h"
 
-FavoritesScreenState::FavoritesScreenState(QObject* parent) : QObject(parent)
+#include "core/NotifyingAssign.h"
+
+FavoritesScreenState::FavoritesScreenState(QObject* parent)
+    : QObject(parent), m_items(new DestinationListModel(this))
 {
 }
 
 void FavoritesScreenState::setDestinations(DestinationProvider* destinations)
 {
-    if (m_destinations == destinations)
-        return;
-    m_destinations = destinations;
-    Q_EMIT changed();
+    assignAndNotify(this, m_destinations, destinations, &FavoritesScreenState::destinationsChanged);
 }
 
 void FavoritesScreenState::setFavorites(FavoritesProvider* favorites)
 {
-    if (m_favorites == favorites)
-        return;
-    m_favorites = favorites;
-    Q_EMIT changed();
+    assignAndNotify(this, m_favorites, favorites, &FavoritesScreenState::favoritesChanged);
 }
 
 void FavoritesScreenState::load()
@@ -28,8 +25,7 @@ void FavoritesScreenState::load()
 QCoro::Task<> FavoritesScreenState::loadAsync()
 {
     QPointer<FavoritesScreenState> self(this);
-    m_loading = true;
-    Q_EMIT changed();
+    setLoading(true);
 
     const QStringList ids = m_favorites ? m_favorites->ids() : QStringList();
     QPointer<DestinationProvider> destinations = m_destinations;
@@ -43,12 +39,11 @@ QCoro::Task<> FavoritesScreenState::loadAsync()
         if (place)
             items.append(*place);
     }
-    m_items = std::move(items);
-    m_loading = false;
-    Q_EMIT changed();
+    m_items->replace(items);
+    setLoading(false);
 }
 
-QVariantList FavoritesScreenState::itemsForQml() const
+void FavoritesScreenState::setLoading(bool loading)
 {
-    return Destination::toVariantList(m_items);
+    assignAndNotify(this, m_loading, loading, &FavoritesScreenState::loadingChanged);
 }

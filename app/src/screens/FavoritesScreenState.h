@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Destination.h"
+#include "models/DestinationListModel.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
 
@@ -17,10 +18,10 @@ class FavoritesScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(DestinationProvider* destinations READ destinations WRITE setDestinations NOTIFY changed)
-    Q_PROPERTY(FavoritesProvider* favorites READ favorites WRITE setFavorites NOTIFY changed)
-    Q_PROPERTY(QVariantList items READ itemsForQml NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(DestinationProvider* destinations READ destinations WRITE setDestinations NOTIFY destinationsChanged)
+    Q_PROPERTY(FavoritesProvider* favorites READ favorites WRITE setFavorites NOTIFY favoritesChanged)
+    Q_PROPERTY(DestinationListModel* items READ itemsModel CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     explicit FavoritesScreenState(QObject* parent = nullptr);
@@ -29,20 +30,23 @@ public:
     void setDestinations(DestinationProvider* destinations);
     FavoritesProvider* favorites() const { return m_favorites; }
     void setFavorites(FavoritesProvider* favorites);
-    const QList<Destination>& items() const { return m_items; }
+    const QList<Destination>& items() const { return m_items->items(); }
+    DestinationListModel* itemsModel() const { return m_items; }
     bool loading() const { return m_loading; }
 
     QCoro::Task<> loadAsync();
     Q_INVOKABLE void load();
 
 Q_SIGNALS:
-    void changed();
+    void destinationsChanged();
+    void favoritesChanged();
+    void loadingChanged();
 
 private:
-    QVariantList itemsForQml() const;
+    void setLoading(bool loading);
 
     QPointer<DestinationProvider> m_destinations;
     QPointer<FavoritesProvider> m_favorites;
-    QList<Destination> m_items;
+    DestinationListModel* m_items;
     bool m_loading = true;
 };

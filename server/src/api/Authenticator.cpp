@@ -17,16 +17,19 @@ constexpr std::string_view bearerPrefix = "Bearer ";
 
 } // namespace
 
-Authenticator::Session Authenticator::require(const Request& request) const
+SignedInUser Authenticator::require(const Request& request) const
 {
     const auto header = request.header("Authorization");
     if (!header || header->size() < bearerPrefix.size()
         || !boost::beast::iequals(header->substr(0, bearerPrefix.size()), bearerPrefix))
         throw HttpError::unauthorized(texts::notAuthenticated);
-    const std::string_view token = utf8::trimmed(header->substr(bearerPrefix.size()));
+    return requireToken(utf8::trimmed(header->substr(bearerPrefix.size())));
+}
+
+SignedInUser Authenticator::requireToken(std::string_view token) const
+{
     if (token.empty())
         throw HttpError::unauthorized(texts::notAuthenticated);
-
     std::string tokenHash = tokens::hashOf(token);
     auto userId = m_database.withConnection(
         [&](db::Connection& connection) { return SessionStore(connection).userFor(tokenHash, unixNow()); });

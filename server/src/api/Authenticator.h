@@ -1,26 +1,24 @@
 #pragma once
 
-#include <string>
+#include "http/SignInCheck.h"
 
-struct Request;
+#include <string_view>
 
 namespace db {
 class Database;
 }
 
-// Resolves the bearer token of a request to its session, or answers 401 with WWW-Authenticate.
-class Authenticator
+// Resolves a session token to its user, from a request's bearer header or as a bare string (a
+// WebSocket's `?token=`), or answers 401 with WWW-Authenticate.
+class Authenticator : public SignInCheck
 {
 public:
     explicit Authenticator(db::Database& database) : m_database(database) {}
 
-    struct Session
-    {
-        std::string userId;
-        std::string tokenHash;
-    };
+    using Session = SignedInUser;
 
-    Session require(const Request& request) const;
+    SignedInUser require(const Request& request) const override;
+    SignedInUser requireToken(std::string_view token) const override;
 
 private:
     db::Database& m_database;

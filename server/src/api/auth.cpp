@@ -113,7 +113,7 @@ asio::awaitable<Response> login(ApiContext& context, Request& request)
 
 asio::awaitable<Response> me(ApiContext& context, Request& request)
 {
-    const Authenticator::Session session = context.authenticator.require(request);
+    const SignedInUser& session = request.user();
     const auto user = context.database.withConnection(
         [&](db::Connection& connection) { return UserStore(connection).find(session.userId); });
     if (!user)
@@ -124,7 +124,7 @@ asio::awaitable<Response> me(ApiContext& context, Request& request)
 // Every avatar change rotates the session: the token used for it stops working, a new one is answered.
 asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
 {
-    const Authenticator::Session session = context.authenticator.require(request);
+    const SignedInUser& session = request.user();
     const std::string avatar = context.validator.avatar(request.queryParam("avatar"));
 
     const tokens::Issued token = tokens::issue();
@@ -147,8 +147,14 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
 
 void addAuthRoutes(Router& router, ApiContext& context)
 {
-    router.add(verb::post, "/register", [&context](Request& request) { return registerUser(context, request); });
-    router.add(verb::post, "/login", [&context](Request& request) { return login(context, request); });
-    router.add(verb::get, "/me", [&context](Request& request) { return me(context, request); });
-    router.add(verb::patch, "/me/avatar", [&context](Request& request) { return changeAvatar(context, request); });
+    const Body json = Body::json(context.settings.http.bodyBytes);
+    router.add(verb::post, "/register", json, Access::anyone,
+               [&context](Request& request) { return registerUser(context, request); });
+    router.add(verb::post, "/login", json, Access::anyone,
+               [&context](Request& request) { return login(context, request); });
+    router.add(verb::get, "/me", Body::none(), Access::signedIn,
+               [&context](Request& request) { return me(context, request); });
+    // Takes its avatar in the query; a body is tolerated, as it always was.
+    router.add(verb::patch, "/me/avatar", json, Access::signedIn,
+               [&context](Request& request) { return changeAvatar(context, request); });
 }

@@ -42,7 +42,7 @@ asio::awaitable<Response> destination(ApiContext& context, Request& request)
 // popularity, so it could not rank above those.
 asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
 {
-    const Authenticator::Session session = context.authenticator.require(request);
+    const SignedInUser& session = request.user();
     const auto limit = static_cast<std::size_t>(context.catalogueValidator.recommendationLimit(request.query));
 
     const auto ranked = context.database.withConnection([&](db::Connection& connection) {
@@ -70,9 +70,10 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
 
 void addDestinationRoutes(Router& router, ApiContext& context)
 {
-    router.add(verb::get, "/destinations", [&context](Request& request) { return search(context, request); });
-    router.add(verb::get, "/destinations/{id}",
+    router.add(verb::get, "/destinations", Body::none(), Access::anyone,
+               [&context](Request& request) { return search(context, request); });
+    router.add(verb::get, "/destinations/{id}", Body::none(), Access::anyone,
                [&context](Request& request) { return destination(context, request); });
-    router.add(verb::get, "/recommendations",
+    router.add(verb::get, "/recommendations", Body::none(), Access::signedIn,
                [&context](Request& request) { return recommendations(context, request); });
 }

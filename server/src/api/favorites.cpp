@@ -31,7 +31,7 @@ Response favoriteAnswer(const std::string& id, bool favorite)
 
 asio::awaitable<Response> list(ApiContext& context, Request& request)
 {
-    const Authenticator::Session session = context.authenticator.require(request);
+    const SignedInUser& session = request.user();
     const auto ids = context.database.withConnection(
         [&](db::Connection& connection) { return FavoriteStore(connection).destinationIds(session.userId); });
     co_return Response::json(status::ok, boost::json::object{{"destination_ids", boost::json::value_from(ids)}});
@@ -40,7 +40,7 @@ asio::awaitable<Response> list(ApiContext& context, Request& request)
 // Adding a favourite that is one already changes nothing, and so does removing one that is not.
 asio::awaitable<Response> add(ApiContext& context, Request& request)
 {
-    const Authenticator::Session session = context.authenticator.require(request);
+    const SignedInUser& session = request.user();
     const std::string& id = request.param("id");
     context.database.transaction([&](db::Connection& connection) {
         requireDestination(connection, id);
@@ -51,7 +51,7 @@ asio::awaitable<Response> add(ApiContext& context, Request& request)
 
 asio::awaitable<Response> remove(ApiContext& context, Request& request)
 {
-    const Authenticator::Session session = context.authenticator.require(request);
+    const SignedInUser& session = request.user();
     const std::string& id = request.param("id");
     context.database.transaction([&](db::Connection& connection) {
         requireDestination(connection, id);
@@ -64,7 +64,12 @@ asio::awaitable<Response> remove(ApiContext& context, Request& request)
 
 void addFavoriteRoutes(Router& router, ApiContext& context)
 {
-    router.add(verb::get, "/favorites", [&context](Request& request) { return list(context, request); });
-    router.add(verb::post, "/favorites/{id}", [&context](Request& request) { return add(context, request); });
-    router.add(verb::delete_, "/favorites/{id}", [&context](Request& request) { return remove(context, request); });
+    // The changes take no input beyond the path; a body is tolerated, as it always was.
+    const Body tolerated = Body::json(context.settings.http.bodyBytes);
+    router.add(verb::get, "/favorites", Body::none(), Access::signedIn,
+               [&context](Request& request) { return list(context, request); });
+    router.add(verb::post, "/favorites/{id}", tolerated, Access::signedIn,
+               [&context](Request& request) { return add(context, request); });
+    router.add(verb::delete_, "/favorites/{id}", tolerated, Access::signedIn,
+               [&context](Request& request) { return remove(context, request); });
 }

@@ -27,6 +27,6 @@ asio::awaitable<Response> health(ApiContext& context, Request&)
 
 void addHealthRoutes(Router& router, ApiContext& context)
 {
-    router.add(boost::beast::http::verb::get, "/health",
+    router.add(boost::beast::http::verb::get, "/health", Body::none(), Access::anyone,
                [&context](Request& request) { return health(context, request); });
 }

@@ -10,7 +10,7 @@
 // A validated catalogue search: every part optional, all of them must hold.
 struct DestinationFilter
 {
-    std::vector<std::string> words;      // folded; each must start a word of the place's texts
+    std::vector<std::string> words;      // folded; each must occur, anywhere, in the place's texts
     std::optional<std::string> category;
     std::optional<std::int64_t> minPrice;
     std::optional<std::int64_t> maxPrice;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/SeedLocation.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Every tunable of the server with its default, in one place. The command line fills the first block;
 // the limits keep their defaults in production and are lowered by tests that need to reach them.
@@ -52,6 +55,21 @@ struct MediaPolicy
     std::chrono::seconds cacheMaxAge = std::chrono::hours(24);
 };
 
+// Multipart uploads; the size of a whole upload is declared by its route.
+struct UploadLimits
+{
+    std::size_t partHeaderBytes = 4 * 1024;
+    std::size_t fieldBytes = 64 * 1024;        // a form value that is not a file
+    std::size_t parts = 32;
+    std::chrono::seconds readTimeout{300};     // a whole upload, from its first byte
+};
+
+struct WebSocketLimits
+{
+    std::size_t messageBytes = 64 * 1024;
+    std::chrono::milliseconds closeGrace{1000};   // open sockets answering a stopping server's close
+};
+
 // Fixed values that are no settings but still belong in this one table.
 namespace constants {
 
@@ -64,6 +82,9 @@ inline constexpr std::chrono::milliseconds acceptRetryDelay{100};   // after a f
 inline constexpr std::chrono::milliseconds drainPollInterval{20};
 inline constexpr double earthRadiusKm = 6371.0;
 inline constexpr std::size_t maxDestinationIdBytes = 200;   // longer ids name no place
+inline constexpr std::size_t ioChunkBytes = 64 * 1024;      // uploads read and files sent per step
+inline constexpr std::size_t storedNameBytes = 16;          // random part of generated file names
+inline constexpr std::string_view temporaryFolder = "tmp";  // uploads in progress, under the data folder
 
 // Recommendation score: each interest a place matches adds its weights, popularity (0 to 100)
 // adds up to popularityWeight.
@@ -84,7 +105,7 @@ struct Settings
     std::string publicUrl;     // empty means http://HOST:PORT of the bound socket
     int threads = 0;           // 0 means one per core
     // The catalogue loaded into an empty database; its pictures are in media/ next to it.
-    std::string seedFile = KOLAVIA_DEFAULT_SEED_FILE;
+    std::string seedFile = SeedLocation::forThisProgram().string();
 
     HttpLimits http;
     AuthPolicy auth;
@@ -92,6 +113,8 @@ struct Settings
     AccountLimits account;
     CatalogueLimits catalogue;
     MediaPolicy media;
+    UploadLimits upload;
+    WebSocketLimits webSocket;
 
     std::size_t databaseBusyTimeoutMs = 5000;
 };

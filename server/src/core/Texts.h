@@ -27,6 +27,21 @@ inline constexpr std::string_view internalError = "Internal server error";
 inline constexpr std::string_view databaseUnavailable = "Database unavailable";
 inline constexpr std::string_view destinationNotFound = "Destination not found";
 inline constexpr std::string_view mediaNotFound = "Media file not found";
+inline constexpr std::string_view rangeNotSatisfiable = "Requested range not satisfiable";
+inline constexpr std::string_view noBodyExpected = "This endpoint takes no request body";
+
+// Uploads (multipart/form-data).
+inline constexpr std::string_view notMultipart = "Request body must be multipart/form-data with a boundary";
+inline constexpr std::string_view partTooLarge = "Form part too large";
+inline constexpr std::string_view partHeaderTooLarge = "Form part header too large";
+inline constexpr std::string_view tooManyParts = "Too many form parts";
+inline constexpr std::string_view multipartBadStart = "it does not start with the boundary of its Content-Type";
+inline constexpr std::string_view multipartBadDelimiter = "unexpected bytes after a boundary";
+inline constexpr std::string_view multipartBadPartHeader = "a part header is malformed";
+inline constexpr std::string_view multipartNotFormData = "each part needs one Content-Disposition: form-data";
+inline constexpr std::string_view multipartMissingName = "a part has no name";
+inline constexpr std::string_view multipartNested = "nested multipart parts are not accepted";
+inline constexpr std::string_view multipartTruncated = "it ends before its closing boundary";
 
 inline constexpr std::string_view healthOk = "ok";
 inline constexpr std::string_view tokenType = "bearer";
@@ -64,6 +79,18 @@ inline std::string reasonInterest(std::string_view interest)
 inline std::string queryParamError(std::string_view name, std::string_view problem)
 {
     return "Query parameter '" + std::string(name) + "' " + std::string(problem);
+}
+
+// "Malformed multipart body: a part has no name".
+inline std::string malformedMultipart(std::string_view reason)
+{
+    return "Malformed multipart body: " + std::string(reason);
+}
+
+// "Uploaded file must be one of: image/jpeg, image/png".
+inline std::string fileTypeOneOf(std::string_view types)
+{
+    return "Uploaded file must be one of: " + std::string(types);
 }
 
 inline std::string fieldError(std::string_view field, std::string_view problem)

@@ -1,6 +1,7 @@
 #include "db/DestinationStore.h"
 
 #include "core/SearchText.h"
+#include "core/Utf8.h"
 #include "db/StringListColumn.h"
 
 #include <algorithm>
@@ -51,21 +52,102 @@ std::string placeholders(std::size_t count)
     return text;
 }
 
-// Every word must start a word of the place: "musee nat" finds "Musée National".
+// What a query word scores for the first text of the place holding it, best first: a word in the
+// name outranks the same word in the quartier, the tags, then the description.
+struct FieldWeight
+{
+    std::string_view column;
+    int weight;
+};
+constexpr FieldWeight fieldWeights[] = {
+    {"destination_search.name", 8}, {"destination_search.quartier", 4}, {"destination_search.tags", 2}};
+constexpr int descriptionWeight = 1;
+
+// Trigram indexes find only fragments of at least three characters; shorter words are looked for
+// in the folded text itself.
+constexpr std::size_t shortestIndexedWord = 3;
+
+constexpr std::string_view sqliteFoldedText =
+    "destination_search.name || ' ' || destination_search.quartier || ' ' || destination_search.tags || ' ' ||"
+    " destination_search.description";
+
+// A LIKE pattern finding the word anywhere, its wildcards escaped (with ESCAPE '\').
+std::string containsPattern(std::string_view word)
+{
+    std::string pattern = "%";
+    for (const char c : word) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + '%';
+}
+
+// FTS5 phrases, one per word, all required: a quoted phrase holds no operator, and a quote inside
+// is doubled.
 std::string sqliteMatch(const std::vector<std::string>& words)
 {
     std::string expression;
-    for (const std::string& word : words)
-        expression += (expression.empty() ? "\"" : " \"") + word + "\"*";
+    for (const std::string& word : words) {
+        expression += expression.empty() ? "\"" : " \"";
+        for (const char c : word) {
+            if (c == '"')
+                expression += '"';
+            expression += c;
+        }
+        expression += '"';
+    }
     return expression;
 }
 
-std::string postgresMatch(const std::vector<std::string>& words)
+// The sum over the words of their weights; every word is known to occur somewhere.
+std::string relevance(const std::vector<std::string>& words, std::string_view position, db::Params& params)
 {
-    std::string expression;
-    for (const std::string& word : words)
-        expression += (expression.empty() ? "" : " & ") + word + ":*";
-    return expression;
+    std::string score;
+    for (const std::string& word : words) {
+        score += score.empty() ? "(CASE" : " + CASE";
+        for (const FieldWeight& field : fieldWeights) {
+            score += " WHEN " + std::string(position) + "(" + std::string(field.column) + ", ?) > 0 THEN "
+                   + std::to_string(field.weight);
+            params.emplace_back(word);
+        }
+        score += " ELSE " + std::to_string(descriptionWeight) + " END";
+    }
+    return score + ")";
+}
+
+// The FROM clause of a text search, with a condition per word: the words of three characters or more
+// as one MATCH of the trigram index, the shorter ones on the folded text.
+std::string sqliteTextSearch(const std::vector<std::string>& words, std::vector<std::string>& conditions,
+                             db::Params& params)
+{
+    std::vector<std::string> indexed;
+    for (const std::string& word : words) {
+        if (utf8::codePoints(word) >= shortestIndexedWord) {
+            indexed.push_back(word);
+        } else {
+            conditions.push_back("instr(" + std::string(sqliteFoldedText) + ", ?) > 0");
+            params.emplace_back(word);
+        }
+    }
+    if (!indexed.empty()) {
+        conditions.push_back("destination_search MATCH ?");
+        params.emplace_back(sqliteMatch(indexed));
+    }
+    // The text index leads: looked up from each place instead, it would be read whole every time.
+    return " FROM destination_search CROSS JOIN destinations d ON d.id = destination_search.destination_id";
+}
+
+// pg_trgm answers LIKE from its index for words of three characters or more and checks shorter ones
+// on the folded column.
+std::string postgresTextSearch(const std::vector<std::string>& words, std::vector<std::string>& conditions,
+                               db::Params& params)
+{
+    for (const std::string& word : words) {
+        conditions.push_back("destination_search.folded LIKE ? ESCAPE '\\'");
+        params.emplace_back(containsPattern(word));
+    }
+    return " FROM destinations d JOIN destination_search ON destination_search.destination_id = d.id";
 }
 
 } // namespace
@@ -129,22 +211,15 @@ std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter&
     std::vector<std::string> conditions;
     db::Params params;
     std::string order;
+    db::Params orderParams;
 
     if (filter.words.empty()) {
         sql += " FROM destinations d";
         order = byPopularity();
-    } else if (sqlite) {
-        // Weights per column of the index: the id (not indexed), name, quartier, tags, description.
-        sql += " FROM destination_search JOIN destinations d ON d.id = destination_search.destination_id";
-        conditions.push_back("destination_search MATCH ?");
-        params.emplace_back(sqliteMatch(filter.words));
-        order = "bm25(destination_search, 0.0, 10.0, 3.0, 5.0, 1.0), " + byPopularity();
     } else {
-        sql += " FROM destinations d JOIN destination_search s ON s.destination_id = d.id"
-               " CROSS JOIN to_tsquery('simple', ?) AS query";
-        params.emplace_back(postgresMatch(filter.words));
-        conditions.push_back("s.document @@ query");
-        order = "ts_rank(s.document, query) DESC, " + byPopularity();
+        sql += sqlite ? sqliteTextSearch(filter.words, conditions, params)
+                      : postgresTextSearch(filter.words, conditions, params);
+        order = relevance(filter.words, sqlite ? "instr" : "strpos", orderParams) + " DESC, " + byPopularity();
     }
 
     if (filter.category) {
@@ -174,6 +249,7 @@ std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter&
     for (std::size_t i = 0; i < conditions.size(); ++i)
         sql += (i ? " AND " : " WHERE ") + conditions[i];
     sql += " ORDER BY " + order;
+    params.insert(params.end(), orderParams.begin(), orderParams.end());
     // Within a radius the box lets through corners the circle leaves out: the cap comes after them.
     if (!filter.radius) {
         sql += " LIMIT ?";

@@ -22,8 +22,10 @@ public:
     bool exists(std::string_view id);
     std::int64_t count();
 
-    // Places passing every part of the filter: with words, most relevant first; otherwise most popular
-    // first; then by name and id, so that equal places keep one order.
+    // Places passing every part of the filter. Each word must occur, anywhere inside a word, in the
+    // folded name, quartier, tags or description. With words the best match comes first (a word
+    // scores by the first of those texts holding it, in that order), otherwise the most popular; then
+    // by popularity, name and id, so that both databases give one order.
     std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit);
 
     // Candidates for a ranking, without their photos: attachPhotos() completes the places kept.

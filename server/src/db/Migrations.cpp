@@ -18,6 +18,7 @@ struct Migration
     std::string_view sql;   // written in the SQL that SQLite and PostgreSQL share
     std::string_view sqliteSql = {};     // then what only one of them has (text indexes)
     std::string_view postgresSql = {};
+    std::string_view requirement = {};   // what the database must offer, told when the step fails
 };
 
 // Append only: a released step is never edited, a change is a new step.
@@ -126,7 +127,44 @@ constexpr Migration migrations[] = {
         ALTER TABLE login_failures ADD COLUMN email_key TEXT NOT NULL DEFAULT '';
         CREATE INDEX login_failures_time_idx ON login_failures(failed_at);
     )sql"},
+    // A query word matches a fragment anywhere in the folded texts ("usee" finds "Musée"): SQLite
+    // indexes them by trigrams, PostgreSQL by pg_trgm over one folded column. The texts stored by
+    // step 2 are already folded, so they are carried over as they are.
+    {4, "fragment search", "",
+     R"sql(
+        DROP TRIGGER destination_search_cleanup;
+        ALTER TABLE destination_search RENAME TO destination_search_words;
+        CREATE VIRTUAL TABLE destination_search USING fts5(
+            destination_id UNINDEXED, name, quartier, tags, description,
+            tokenize = 'trigram case_sensitive 1');
+        INSERT INTO destination_search (destination_id, name, quartier, tags, description)
+            SELECT destination_id, name, quartier, tags, description FROM destination_search_words;
+        DROP TABLE destination_search_words;
+        CREATE TRIGGER destination_search_cleanup AFTER DELETE ON destinations BEGIN
+            DELETE FROM destination_search WHERE destination_id = old.id;
+        END;
+    )sql",
+     R"sql(
+        CREATE EXTENSION IF NOT EXISTS pg_trgm;
+        ALTER TABLE destination_search DROP COLUMN document;
+        ALTER TABLE destination_search ADD COLUMN folded TEXT GENERATED ALWAYS AS (
+            name || ' ' || quartier || ' ' || tags || ' ' || description) STORED;
+        CREATE INDEX destination_search_folded_idx ON destination_search USING GIN (folded gin_trgm_ops);
+    )sql",
+     "It needs SQLite's FTS5 trigram tokenizer (SQLite 3.34 or newer), or on PostgreSQL the pg_trgm extension"
+     " in this database: PostgreSQL's contrib modules installed, and CREATE EXTENSION pg_trgm run once by a"
+     " superuser or allowed to the server's user"},
 };
+
+// A step that fails names itself and what it needs, rather than leaving only the driver's message.
+[[noreturn]] void fail(const Migration& migration, const DatabaseError& error)
+{
+    std::string message = "schema step " + std::to_string(migration.version) + " (" + std::string(migration.name)
+                        + ") failed: " + error.what();
+    if (!migration.requirement.empty())
+        message += ". " + std::string(migration.requirement);
+    throw DatabaseError(message);
+}
 
 } // namespace
 
@@ -146,11 +184,16 @@ void migrate(Database& database)
         for (const Migration& migration : migrations) {
             if (migration.version <= current)
                 continue;
-            connection.execScript(migration.sql);
             const std::string_view own =
                 connection.dialect() == Dialect::Sqlite ? migration.sqliteSql : migration.postgresSql;
-            if (!own.empty())
-                connection.execScript(own);
+            try {
+                if (!migration.sql.empty())
+                    connection.execScript(migration.sql);
+                if (!own.empty())
+                    connection.execScript(own);
+            } catch (const DatabaseError& error) {
+                fail(migration, error);
+            }
             connection.exec("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                             {migration.version, std::string(migration.name), unixNow()});
         }

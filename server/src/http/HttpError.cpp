@@ -7,6 +7,11 @@ HttpError::HttpError(boost::beast::http::status status, std::string_view detail,
 {
 }
 
+Response HttpError::response() const
+{
+    return Response::error(m_status, what(), m_headers);
+}
+
 HttpError HttpError::badRequest(std::string_view detail)
 {
     return HttpError(boost::beast::http::status::bad_request, detail);

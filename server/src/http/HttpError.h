@@ -12,6 +12,8 @@ public:
 
     boost::beast::http::status status() const { return m_status; }
     const HeaderList& headers() const { return m_headers; }
+    // The {"detail": ...} answer it stands for.
+    Response response() const;
 
     static HttpError badRequest(std::string_view detail);
     static HttpError unprocessable(std::string_view detail);

@@ -28,3 +28,17 @@ const std::string& Request::param(std::string_view name) const
         throw std::logic_error("route has no parameter " + std::string(name));
     return it->second;
 }
+
+const SignedInUser& Request::user() const
+{
+    if (!signedIn)
+        throw std::logic_error("route " + path + " is not declared for signed-in users");
+    return *signedIn;
+}
+
+UploadForm& Request::upload()
+{
+    if (!form)
+        throw std::logic_error("route " + path + " takes no upload");
+    return *form;
+}

@@ -4,7 +4,7 @@
 
 Response Response::json(boost::beast::http::status status, const boost::json::value& body)
 {
-    return Response{status, boost::json::serialize(body), {}};
+    return Response{status, boost::json::serialize(body), {}, std::nullopt};
 }
 
 Response Response::error(boost::beast::http::status status, std::string_view detail, HeaderList headers)

@@ -49,9 +49,10 @@ std::string decoded(std::string_view segment)
 
 } // namespace
 
-void Router::add(boost::beast::http::verb method, std::string_view pattern, Handler handler)
+void Router::add(boost::beast::http::verb method, std::string_view pattern, Body body, Access access,
+                 Handler handler)
 {
-    Route route{method, {}, std::move(handler)};
+    Route route{method, {}, std::move(body), access, std::move(handler)};
     for (std::string_view segment : splitPath(pattern))
         route.segments.emplace_back(segment);
     if (route.segments.empty())
@@ -89,7 +90,7 @@ Router::Match Router::match(boost::beast::http::verb method, std::string_view pa
             allowed += std::string(boost::beast::http::to_string(route.method));
             continue;
         }
-        Match match{&route.handler, {}};
+        Match match{&route.handler, &route.body, route.access, {}};
         for (std::size_t i = 0; i < route.segments.size(); ++i) {
             const std::string& name = route.segments[i];
             if (!isParameter(name))

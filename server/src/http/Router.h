@@ -2,6 +2,7 @@
 
 #include "http/Request.h"
 #include "http/Response.h"
+#include "http/Route.h"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -10,19 +11,22 @@
 #include <string_view>
 #include <vector>
 
-// Maps a method and a path to a coroutine handler. Patterns are literal segments and {name}
-// segments, each matching one non-empty segment: "/destinations/{id}". A last segment {name...}
-// takes one or more non-empty segments, decoded one by one and joined with "/": "/media/{path...}".
+// Maps a method and a path to a coroutine handler and to what the route takes: its body and who may
+// call it. Patterns are literal segments and {name} segments, each matching one non-empty segment:
+// "/destinations/{id}". A last segment {name...} takes one or more non-empty segments, decoded one by
+// one and joined with "/": "/media/{path...}".
 class Router
 {
 public:
     using Handler = std::function<boost::asio::awaitable<Response>(Request&)>;
 
-    void add(boost::beast::http::verb method, std::string_view pattern, Handler handler);
+    void add(boost::beast::http::verb method, std::string_view pattern, Body body, Access access, Handler handler);
 
     struct Match
     {
         const Handler* handler;
+        const Body* body;
+        Access access;
         QueryParams params;
     };
 
@@ -35,6 +39,8 @@ private:
     {
         boost::beast::http::verb method;
         std::vector<std::string> segments;
+        Body body;
+        Access access;
         Handler handler;
     };
 

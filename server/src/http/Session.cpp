@@ -2,24 +2,28 @@
 
 #include "core/Texts.h"
 #include "http/HttpError.h"
+#include "http/MultipartParser.h"
+#include "http/ReadRefusal.h"
 #include "http/Request.h"
 #include "http/RequestTracker.h"
-#include "http/Router.h"
+#include "http/SessionContext.h"
+#include "http/SignInCheck.h"
 #include "http/Target.h"
+#include "ws/OpenSockets.h"
 #include "ws/WebSocketRoutes.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/serializer.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include <array>
 #include <iostream>
-#include <optional>
+#include <vector>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -41,20 +45,6 @@ std::string addressOf(const asio::ip::tcp::socket& socket)
     return address.to_string();
 }
 
-// The answer owed for a request that could not be read; nothing when the peer went away or was too slow.
-std::optional<Response> refusalFor(const boost::system::error_code& ec)
-{
-    if (ec == http::error::body_limit)
-        return Response::error(http::status::payload_too_large, texts::bodyTooLarge);
-    if (ec == http::error::header_limit)
-        return Response::error(http::status::request_header_fields_too_large, texts::headerTooLarge);
-    if (ec == http::error::end_of_stream || ec == http::error::partial_message)
-        return std::nullopt;
-    if (ec.category() == http::make_error_code(http::error::bad_method).category())
-        return Response::error(http::status::bad_request, texts::badRequest);
-    return std::nullopt;
-}
-
 HeaderList headersOf(const http::fields& fields)
 {
     HeaderList headers;
@@ -63,16 +53,32 @@ HeaderList headersOf(const http::fields& fields)
     return headers;
 }
 
+// Refuses, from the headers alone, a body the route cannot take.
+void checkAnnouncedBody(const BodyReader::HeaderParser& parser, const Body& body)
+{
+    const auto length = parser.content_length();
+    const bool hasBody = parser.chunked() || (length && *length > 0);
+    if (!hasBody) {
+        if (body.kind() == Body::Kind::multipart)
+            throw HttpError::badRequest(texts::malformedMultipart(texts::multipartTruncated));
+        return;
+    }
+    if (body.kind() == Body::Kind::none)
+        throw HttpError(http::status::payload_too_large, texts::noBodyExpected);
+    if (length && *length > body.limit())
+        throw HttpError(http::status::payload_too_large, texts::bodyTooLarge);
+    if (body.kind() == Body::Kind::multipart
+        && !MultipartParser::boundaryOf(parser.get()[http::field::content_type]))
+        throw HttpError(http::status::unsupported_media_type, texts::notMultipart);
+}
+
 } // namespace
 
-Session::Session(asio::ip::tcp::socket socket, const Router& router, const WebSocketRoutes& webSockets,
-                 const HttpLimits& limits, RequestTracker& tracker)
+Session::Session(asio::ip::tcp::socket socket, const SessionContext& context)
     : m_stream(std::move(socket))
     , m_remoteAddress(addressOf(m_stream.socket()))
-    , m_router(router)
-    , m_webSockets(webSockets)
-    , m_limits(limits)
-    , m_tracker(tracker)
+    , m_context(context)
+    , m_bodies(m_stream, m_buffer, context)
 {
 }
 
@@ -83,20 +89,26 @@ asio::awaitable<void> Session::run()
         const bool requestStarted = co_await waitForRequest();
         if (!requestStarted)
             co_return;
-        std::optional<RequestTracker::Scope> busy(std::in_place, m_tracker);
-        std::optional<BeastRequest> request = co_await readRequest();
-        if (!request)
+        std::optional<RequestTracker::Scope> busy(std::in_place, m_context.tracker);
+        HeaderParser parser;
+        const bool headerRead = co_await readHeader(parser);
+        if (!headerRead)
             co_return;
 
-        if (beast::websocket::is_upgrade(*request)) {
+        if (beast::websocket::is_upgrade(parser.get())) {
             busy.reset();   // a socket that stays open must not hold up a graceful stop
-            co_await upgrade(std::move(*request));
+            co_await upgrade(parser.release());
             co_return;
         }
 
-        Response response = co_await dispatch(*request);
-        const bool keepAlive = request->keep_alive() && !m_tracker.draining();
-        const bool written = co_await write(std::move(response), request->version(), keepAlive);
+        const unsigned version = parser.get().version();
+        const bool wantsKeepAlive = parser.get().keep_alive();
+        const bool headersOnly = parser.get().method() == http::verb::head;
+        Exchange exchange = co_await respond(parser);
+        if (!exchange.response)
+            co_return;
+        const bool keepAlive = wantsKeepAlive && exchange.bodyRead && !m_context.tracker.draining();
+        const bool written = co_await write(std::move(*exchange.response), version, keepAlive, headersOnly);
         if (!written)
             co_return;
         if (!keepAlive) {
@@ -106,55 +118,11 @@ asio::awaitable<void> Session::run()
     }
 }
 
-// The whole request within the read time-out; nothing (after answering what can be answered) when
-// it is too large, malformed, too slow or the peer left.
-asio::awaitable<std::optional<Session::BeastRequest>> Session::readRequest()
-{
-    m_stream.expires_after(m_limits.readTimeout);
-    http::request_parser<http::string_body> parser;
-    parser.header_limit(static_cast<std::uint32_t>(m_limits.headerBytes));
-    parser.body_limit(m_limits.bodyBytes);
-
-    auto [headerError, headerBytes] = co_await http::async_read_header(m_stream, m_buffer, parser, tupleAwaitable);
-    if (headerError) {
-        if (auto refusal = refusalFor(headerError))
-            co_await refuse(*refusal, defaultHttpVersion);
-        co_return std::nullopt;
-    }
-    if (!parser.is_done()) {
-        if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
-            http::response<http::empty_body> proceed{http::status::continue_, parser.get().version()};
-            auto [continueError, continueBytes] = co_await http::async_write(m_stream, proceed, tupleAwaitable);
-            if (continueError)
-                co_return std::nullopt;
-        }
-        auto [bodyError, bodyBytes] = co_await http::async_read(m_stream, m_buffer, parser, tupleAwaitable);
-        if (bodyError) {
-            if (auto refusal = refusalFor(bodyError))
-                co_await refuse(*refusal, parser.get().version());
-            co_return std::nullopt;
-        }
-    }
-    m_stream.expires_never();
-    co_return parser.release();
-}
-
-asio::awaitable<void> Session::upgrade(BeastRequest request)
-{
-    const std::string_view target = request.target();
-    const auto* handler = m_webSockets.find(target.substr(0, target.find('?')));
-    if (!handler) {
-        co_await refuse(Response::error(http::status::not_found, texts::noWebSocketHere), request.version());
-        co_return;
-    }
-    co_await (*handler)(std::move(m_stream), std::move(m_buffer), std::move(request));
-}
-
 asio::awaitable<bool> Session::waitForRequest()
 {
     if (m_buffer.size() > 0)
         co_return true;
-    m_stream.expires_after(m_limits.idleTimeout);
+    m_stream.expires_after(m_context.settings.http.idleTimeout);
     auto [ec, bytes] = co_await m_stream.async_read_some(m_buffer.prepare(constants::firstReadBytes), tupleAwaitable);
     if (ec)
         co_return false;
@@ -162,33 +130,114 @@ asio::awaitable<bool> Session::waitForRequest()
     co_return true;
 }
 
-asio::awaitable<Response> Session::dispatch(BeastRequest& beastRequest)
+// The headers within the read time-out; false (after answering what can be answered) when they are too
+// large, malformed, too slow or the peer left.
+asio::awaitable<bool> Session::readHeader(HeaderParser& parser)
 {
-    std::optional<Response> answer;
-    Request request;
-    try {
-        Target target = Target::parse(beastRequest.target());
-        Router::Match match = m_router.match(beastRequest.method(), target.path);
-        request.method = beastRequest.method();
-        request.path = std::move(target.path);
-        request.query = std::move(target.query);
-        request.params = std::move(match.params);
-        request.headers = headersOf(beastRequest.base());
-        request.body = std::move(beastRequest.body());
-        request.remoteAddress = m_remoteAddress;
-        answer = co_await (*match.handler)(request);
-    } catch (const HttpError& error) {
-        answer = Response::error(error.status(), error.what(), error.headers());
-    } catch (const std::exception& error) {
-        // The path only: queries may carry tokens, bodies passwords.
-        std::cerr << "kolavia-server: " << beastRequest.method_string() << ' ' << request.path
-                  << " failed: " << error.what() << std::endl;
-        answer = Response::error(http::status::internal_server_error, texts::internalError);
-    }
-    co_return std::move(*answer);
+    m_stream.expires_after(m_context.settings.http.readTimeout);
+    parser.header_limit(static_cast<std::uint32_t>(m_context.settings.http.headerBytes));
+    // Each route has its own limit, checked once the route is known.
+    parser.body_limit(boost::none);
+    auto [ec, bytes] = co_await http::async_read_header(m_stream, m_buffer, parser, tupleAwaitable);
+    if (!ec)
+        co_return true;
+    if (auto refusal = readRefusal(ec))
+        co_await refuse(refusal->response(), defaultHttpVersion);
+    co_return false;
 }
 
-asio::awaitable<bool> Session::write(Response response, unsigned version, bool keepAlive)
+// The answer to one request: refusals decided from its headers come before its body is read; nothing
+// when the peer went away or was too slow while its body was read.
+asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
+{
+    Exchange exchange;
+    exchange.bodyRead = parser.is_done();
+    Request request;
+    request.remoteAddress = m_remoteAddress;
+    const std::string method(parser.get().method_string());
+    try {
+        const Router::Match match = admit(parser.get(), request);
+        checkAnnouncedBody(parser, *match.body);
+        if (!exchange.bodyRead) {
+            const bool proceed = co_await continueIfAsked(parser.get());
+            if (!proceed)
+                co_return Exchange{};
+            const bool read = co_await m_bodies.read(parser, *match.body, request);
+            if (!read)
+                co_return Exchange{};
+            exchange.bodyRead = true;
+        }
+        exchange.response = co_await (*match.handler)(request);
+    } catch (const HttpError& error) {
+        exchange.response = error.response();
+    } catch (const std::exception& error) {
+        // The path only: queries may carry tokens, bodies passwords.
+        std::cerr << "kolavia-server: " << method << ' ' << request.path << " failed: " << error.what() << std::endl;
+        exchange.response = Response::error(http::status::internal_server_error, texts::internalError);
+    }
+    co_return exchange;
+}
+
+// Route, parameters and user, from the request line and headers alone.
+Router::Match Session::admit(const RequestHead& head, Request& request) const
+{
+    Target target = Target::parse(head.target());
+    Router::Match match = m_context.router.match(head.method(), target.path);
+    request.method = head.method();
+    request.path = std::move(target.path);
+    request.query = std::move(target.query);
+    request.params = std::move(match.params);
+    request.headers = headersOf(head.base());
+    if (match.access == Access::signedIn)
+        request.signedIn = m_context.signIn.require(request);
+    return match;
+}
+
+asio::awaitable<bool> Session::continueIfAsked(const RequestHead& head)
+{
+    if (!beast::iequals(head[http::field::expect], "100-continue"))
+        co_return true;
+    http::response<http::empty_body> proceed{http::status::continue_, head.version()};
+    auto [ec, bytes] = co_await http::async_write(m_stream, proceed, tupleAwaitable);
+    co_return !ec;
+}
+
+asio::awaitable<void> Session::upgrade(RequestHead head)
+{
+    std::optional<Target> target;
+    std::optional<SignedInUser> user;
+    const WebSocketRoutes::Route* route = nullptr;
+    std::optional<Response> refusal;
+    try {
+        target = Target::parse(head.target());
+        route = m_context.webSockets.find(target->path);
+        if (!route)
+            throw HttpError(http::status::not_found, texts::noWebSocketHere);
+        if (route->access == Access::signedIn) {
+            const auto token = target->query.find("token");
+            user = m_context.signIn.requireToken(token == target->query.end() ? std::string_view{} : token->second);
+        }
+    } catch (const HttpError& error) {
+        refusal = error.response();
+    }
+    if (refusal) {
+        co_await refuse(std::move(*refusal), head.version());
+        co_return;
+    }
+
+    WebSocketConnection connection(std::move(m_stream), m_context.settings.webSocket, std::move(user));
+    const bool accepted = co_await connection.accept(head);
+    if (!accepted)
+        co_return;
+    const OpenSockets::Registration listed = m_context.openSockets.add(connection.closer());
+    try {
+        co_await route->handler(connection);
+    } catch (const std::exception& error) {
+        std::cerr << "kolavia-server: WebSocket " << target->path << " failed: " << error.what() << std::endl;
+    }
+}
+
+asio::awaitable<bool> Session::write(Response response, unsigned version, bool keepAlive, bool headersOnly)
 {
     http::response<http::string_body> message{response.status, version};
     message.set(http::field::server, texts::serverName);
@@ -196,17 +245,54 @@ asio::awaitable<bool> Session::write(Response response, unsigned version, bool k
     for (const auto& [name, value] : response.headers)
         message.set(name, value);
     message.keep_alive(keepAlive);
-    message.body() = std::move(response.body);
-    message.prepare_payload();
+    if (response.file) {
+        message.content_length(response.file->length);
+    } else {
+        message.body() = std::move(response.body);
+        message.prepare_payload();
+    }
 
-    m_stream.expires_after(m_limits.writeTimeout);
-    auto [ec, bytes] = co_await http::async_write(m_stream, message, tupleAwaitable);
-    co_return !ec;
+    m_stream.expires_after(m_context.settings.http.writeTimeout);
+    if (!headersOnly && !response.file) {
+        auto [ec, bytes] = co_await http::async_write(m_stream, message, tupleAwaitable);
+        co_return !ec;
+    }
+    http::response_serializer<http::string_body> serializer(message);
+    auto [ec, bytes] = co_await http::async_write_header(m_stream, serializer, tupleAwaitable);
+    if (ec)
+        co_return false;
+    if (headersOnly)
+        co_return true;
+    co_return co_await sendFile(*response.file);
+}
+
+// False when the file could not be read to the promised length: the connection must then end, since
+// the answer's length is already on the wire.
+asio::awaitable<bool> Session::sendFile(FileSlice& slice)
+{
+    beast::error_code ec;
+    slice.file.seek(slice.offset, ec);
+    if (ec)
+        co_return false;
+    std::vector<char> chunk(constants::ioChunkBytes);
+    std::uint64_t left = slice.length;
+    while (left > 0) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+        const std::size_t got = slice.file.read(chunk.data(), wanted, ec);
+        if (ec || got == 0)
+            co_return false;
+        m_stream.expires_after(m_context.settings.http.writeTimeout);
+        auto [writeError, bytes] = co_await asio::async_write(m_stream, asio::buffer(chunk.data(), got), tupleAwaitable);
+        if (writeError)
+            co_return false;
+        left -= got;
+    }
+    co_return true;
 }
 
 asio::awaitable<void> Session::refuse(Response response, unsigned version)
 {
-    const bool written = co_await write(std::move(response), version, false);
+    const bool written = co_await write(std::move(response), version, false, false);
     if (written)
         co_await closeGracefully();
     co_return;
@@ -218,7 +304,7 @@ asio::awaitable<void> Session::closeGracefully()
 {
     boost::system::error_code ignored;
     m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-    m_stream.expires_after(m_limits.lingerTimeout);
+    m_stream.expires_after(m_context.settings.http.lingerTimeout);
     std::array<char, 16 * 1024> sink;
     for (;;) {
         auto [ec, bytes] = co_await m_stream.async_read_some(asio::buffer(sink), tupleAwaitable);

@@ -1,47 +1,57 @@
 #pragma once
 
-#include "core/Settings.h"
+#include "http/BodyReader.h"
 #include "http/Response.h"
+#include "http/Router.h"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
-#include <boost/beast/http/string_body.hpp>
 
 #include <optional>
 
-class RequestTracker;
-class Router;
-class WebSocketRoutes;
+struct Request;
+struct SessionContext;
 
-// One client connection: reads requests under the limits, hands them to the router and writes the
-// answers, keeping the connection alive between requests until the client or a time-out ends it.
+// One client connection: reads requests under the limits, decides from the headers alone which route
+// answers and whether it may send its body (so refusals come before the body is read), reads the body
+// the route takes, and writes the answers, keeping the connection alive between requests until the
+// client or a time-out ends it. WebSocket upgrades are handed to their route.
 class Session
 {
 public:
-    Session(boost::asio::ip::tcp::socket socket, const Router& router, const WebSocketRoutes& webSockets,
-            const HttpLimits& limits, RequestTracker& tracker);
+    Session(boost::asio::ip::tcp::socket socket, const SessionContext& context);
 
     boost::asio::awaitable<void> run();
 
 private:
-    using BeastRequest = boost::beast::http::request<boost::beast::http::string_body>;
+    using HeaderParser = BodyReader::HeaderParser;
+    using RequestHead = boost::beast::http::request<boost::beast::http::empty_body>;
+
+    // An answer, and whether the request's body was read to its end (else the connection must close).
+    struct Exchange
+    {
+        std::optional<Response> response;
+        bool bodyRead = false;
+    };
 
     boost::asio::awaitable<bool> waitForRequest();
-    boost::asio::awaitable<std::optional<BeastRequest>> readRequest();
-    boost::asio::awaitable<void> upgrade(BeastRequest request);
-    boost::asio::awaitable<Response> dispatch(BeastRequest& request);
-    boost::asio::awaitable<bool> write(Response response, unsigned version, bool keepAlive);
+    boost::asio::awaitable<bool> readHeader(HeaderParser& parser);
+    boost::asio::awaitable<Exchange> respond(HeaderParser& parser);
+    Router::Match admit(const RequestHead& head, Request& request) const;
+    boost::asio::awaitable<bool> continueIfAsked(const RequestHead& head);
+    boost::asio::awaitable<void> upgrade(RequestHead head);
+    boost::asio::awaitable<bool> write(Response response, unsigned version, bool keepAlive, bool headersOnly);
+    boost::asio::awaitable<bool> sendFile(FileSlice& slice);
     boost::asio::awaitable<void> refuse(Response response, unsigned version);
     boost::asio::awaitable<void> closeGracefully();
 
     boost::beast::tcp_stream m_stream;
     boost::beast::flat_buffer m_buffer;
     std::string m_remoteAddress;
-    const Router& m_router;
-    const WebSocketRoutes& m_webSockets;
-    const HttpLimits& m_limits;
-    RequestTracker& m_tracker;
+    const SessionContext& m_context;
+    BodyReader m_bodies;
 };

@@ -1,6 +1,7 @@
 // The session store and the user record against answers the real server never gives: malformed
 // records, server errors and refusals, played by a loopback peer.
 #include "CoreTest.h"
+#include "PropertySignals.h"
 #include "RawHttpServer.h"
 
 #include "core/AppStrings.h"
@@ -9,7 +10,6 @@
 #include "providers/AuthProvider.h"
 
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTest>
 
 class TestAuthAnswers : public QObject
@@ -64,10 +64,10 @@ private Q_SLOTS:
         m_peer.setAnswer(RawHttpServer::json(200, R"({"id":"1","full_name":"A","email":"a@b"})"));
         const int before = m_peer.requestCount();
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
         QCOMPARE(m_peer.requestCount(), before);
-        QCOMPARE(changes.count(), 0);
+        QVERIFY(changes.names().isEmpty());
     }
 
     // Only a refusal ends the stored session; anything else keeps the token for the next start.
@@ -89,9 +89,9 @@ private Q_SLOTS:
         CoreTest::await(TokenStore::write(QStringLiteral("tok")));
         m_peer.setAnswer(answer);
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
-        QCOMPARE(changes.count(), 0);
+        QVERIFY(changes.names().isEmpty());
         QVERIFY(!auth.signedIn());
         QCOMPARE(CoreTest::storedToken().has_value(), tokenKept);
     }
@@ -111,9 +111,9 @@ private Q_SLOTS:
     {
         m_peer.setAnswer(RawHttpServer::json(200, R"({"token_type":"bearer","user":{"id":"1","full_name":"A","email":"a@b"}})"));
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.login(QStringLiteral("a@b"), QStringLiteral("secret"))));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"loading", 2}}));
         QVERIFY(!auth.signedIn());
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(AppStrings(QStringLiteral("en")).somethingWrong()));
         QVERIFY(!CoreTest::storedToken());

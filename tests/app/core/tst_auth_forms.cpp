@@ -1,6 +1,7 @@
 // The sign-in and registration forms: their checks, the interest chips, and what they send to the real
 // server.
 #include "CoreTest.h"
+#include "PropertySignals.h"
 
 #include "TestServer.h"
 #include "core/ApiClient.h"
@@ -191,9 +192,9 @@ private Q_SLOTS:
         form.setName(QStringLiteral(" A "));
         form.setEmail(QStringLiteral("a@"));
         form.setPassword(QStringLiteral("secret"));
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         CoreTest::await(form.submitAsync());
-        QCOMPARE(changes.count(), 0);
+        QVERIFY(changes.names().isEmpty());
         QCOMPARE(form.nameError(), QStringLiteral("Entrez votre nom"));
         QVERIFY(form.emailError().isEmpty());
     }

@@ -1,5 +1,6 @@
 // The session store against the real kolavia-server.
 #include "CoreTest.h"
+#include "PropertySignals.h"
 
 #include "TestServer.h"
 #include "core/ApiClient.h"
@@ -8,7 +9,6 @@
 #include "providers/AuthProvider.h"
 
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -62,11 +62,12 @@ private Q_SLOTS:
     void registerSignsIn()
     {
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         const QString email = CoreTest::uniqueEmail("binam");
         QVERIFY(CoreTest::await(auth.registerUser(QStringLiteral("Binam Eto"), email, password,
                                                  {QStringLiteral("food"), QStringLiteral("art")})));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"signedIn", 1}, {"loading", 2}, {"userId", 1},
+                                                       {"fullName", 1}, {"email", 1}, {"preferences", 1}}));
         QVERIFY(auth.signedIn());
         QVERIFY(!auth.loading());
         QCOMPARE(auth.fullName(), QStringLiteral("Binam Eto"));
@@ -80,9 +81,9 @@ private Q_SLOTS:
     void registerWithATakenEmailFails()
     {
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.registerUser(QStringLiteral("Other"), m_email.toUpper(), password, {})));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"loading", 2}}));
         QVERIFY(!auth.signedIn());
         QVERIFY(!auth.loading());
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("fr"))), std::optional<QString>(QStringLiteral("Cet email est déjà utilisé")));
@@ -93,9 +94,10 @@ private Q_SLOTS:
     void loginSignsIn()
     {
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(signIn(auth));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.counts(),
+                 (QMap<QString, int>{{"signedIn", 1}, {"loading", 2}, {"userId", 1}, {"fullName", 1}, {"email", 1}}));
         QCOMPARE(auth.email(), m_email);
         QCOMPARE(auth.fullName(), QStringLiteral("Awa Mballa"));
         QVERIFY(auth.preferences().isEmpty());
@@ -114,9 +116,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, email);
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.login(email.isEmpty() ? m_email : email, QStringLiteral("wrong password"))));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"loading", 2}}));
         QVERIFY(!auth.signedIn());
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("fr"))), std::optional<QString>(QStringLiteral("Email ou mot de passe invalide")));
         QCOMPARE(auth.errorMessage(AppStrings(QStringLiteral("en"))), std::optional<QString>(QStringLiteral("Invalid email or password")));
@@ -135,9 +137,9 @@ private Q_SLOTS:
         AuthProvider first;
         QVERIFY(signIn(first));
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(CoreTest::await(auth.tryAutoLogin()));
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.names(), (QStringList{"email", "fullName", "signedIn", "userId"}));
         QCOMPARE(auth.user(), first.user());
     }
 
@@ -145,9 +147,9 @@ private Q_SLOTS:
     {
         CoreTest::await(TokenStore::write(QStringLiteral("not-a-token")));
         AuthProvider auth;
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
-        QCOMPARE(changes.count(), 0);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{}));
         QVERIFY(!auth.signedIn());
         QVERIFY(!CoreTest::storedToken());
     }
@@ -160,9 +162,9 @@ private Q_SLOTS:
         m_server.stop();
 
         AuthProvider offline;
-        QSignalSpy changes(&offline, &AuthProvider::changed);
+        PropertySignals changes(&offline);
         QVERIFY(!CoreTest::await(offline.tryAutoLogin()));
-        QCOMPARE(changes.count(), 0);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{}));
         QCOMPARE(CoreTest::storedToken(), token);
 
         QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
@@ -176,10 +178,10 @@ private Q_SLOTS:
         AuthProvider auth;
         QVERIFY(signIn(auth));
         const std::optional<QString> oldToken = CoreTest::storedToken();
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
 
         QVERIFY(CoreTest::await(auth.updateAvatar(QStringLiteral("lion"))));
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"avatar", 1}, {"avatarEmoji", 1}}));
         QCOMPARE(auth.avatar(), QStringLiteral("lion"));
         QCOMPARE(auth.avatarEmoji(), QStringLiteral("🦁"));
         const std::optional<QString> newToken = CoreTest::storedToken();
@@ -196,9 +198,9 @@ private Q_SLOTS:
         AuthProvider auth;
         QVERIFY(signIn(auth));
         CoreTest::await(TokenStore::write(QStringLiteral("not-a-token")));
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         QVERIFY(!CoreTest::await(auth.updateAvatar(QStringLiteral("car"))));
-        QCOMPARE(changes.count(), 0);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{}));
         QVERIFY(auth.signedIn());
         QCOMPARE(auth.email(), m_email);
     }
@@ -207,9 +209,12 @@ private Q_SLOTS:
     {
         AuthProvider auth;
         QVERIFY(signIn(auth));
-        QSignalSpy changes(&auth, &AuthProvider::changed);
+        PropertySignals changes(&auth);
         CoreTest::await(auth.logoutAsync());
-        QCOMPARE(changes.count(), 1);
+        const QMap<QString, int> counts = changes.counts();
+        for (const char* property : {"signedIn", "userId", "fullName", "email"})
+            QCOMPARE(counts.value(QLatin1String(property)), 1);
+        QVERIFY(!counts.contains(QStringLiteral("loading")));
         QVERIFY(!auth.signedIn());
         QVERIFY(auth.fullName().isEmpty());
         QVERIFY(!CoreTest::storedToken());

@@ -2,6 +2,7 @@
 // answers from small fixtures: the exact query of each argument shape, the offline copy byte for byte,
 // overlapping searches, and answers the real backend never gives.
 #include "CoreTest.h"
+#include "PropertySignals.h"
 #include "CatalogueFixture.h"
 #include "RawHttpServer.h"
 
@@ -393,9 +394,9 @@ private Q_SLOTS:
         QVERIFY(!store.loading());
         QCOMPARE(idsOf(store.destinations()), QStringList{"fast"});
 
-        QSignalSpy changes(&store, &DestinationProvider::changed);
+        PropertySignals changes(&store);
         CoreTest::await(std::move(older));
-        QCOMPARE(changes.count(), 0);
+        QVERIFY(changes.names().isEmpty());
         QCOMPARE(idsOf(store.destinations()), QStringList{"fast"});
         QCOMPARE(store.q(), QStringLiteral("fast"));
     }
@@ -434,9 +435,9 @@ private Q_SLOTS:
         QCOMPARE(idsOf(store.visibleDestinations()), (QStringList{"a", "b", "c"}));
         QVERIFY(!store.filtersActive());
 
-        QSignalSpy changes(&store, &DestinationProvider::changed);
+        PropertySignals changes(&store);
         store.setOpenNowOnly(true);
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"filtersActive", 1}, {"openNowOnly", 1}}));
         QVERIFY(store.filtersActive());
         // "Le soir" is closed at 3:00; an empty best time and "24h" are open.
         QCOMPARE(idsOf(store.visibleDestinations()), (QStringList{"b", "c"}));
@@ -460,14 +461,14 @@ private Q_SLOTS:
             import Kolavia
             QtObject {
                 required property DestinationProvider store
-                property var first: store.destinations[0]
-                property var market: store.visibleDestinations[0]
+                property var first: store.destinations.at(0)
+                property var market: store.visibleDestinations.at(0)
                 property string name: first.name
                 property int price: first.avgPriceFcfa
                 property var founded: first.foundedYear
                 property bool noMapLink: market.mapsUrl === undefined && market.foundedYear === undefined
                 property string imageUrl: first.imageUrl
-                property int visible: store.visibleDestinations.length
+                property int visible: store.visibleDestinations.count
                 property bool open: market.isLikelyOpenNow()
                 property var minPrice: store.minPrice
             })",
@@ -536,12 +537,12 @@ private Q_SLOTS:
     void favoritesLoadInOrderWithoutRepeats()
     {
         FavoritesProvider favorites;
-        QSignalSpy changes(&favorites, &FavoritesProvider::changed);
+        PropertySignals changes(&favorites);
         CoreTest::await(favorites.loadAsync());
         QCOMPARE(favorites.ids(), (QStringList{"b", "a"}));
         QCOMPARE(favorites.count(), 2);
         QVERIFY(favorites.isFavorite(QStringLiteral("a")));
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 1}, {"count", 1}}));
     }
 
     void favoritesAnswerArrivingAfterSignOutIsDropped()

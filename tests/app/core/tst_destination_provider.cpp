@@ -11,6 +11,7 @@
 #include "providers/DestinationProvider.h"
 #include "services/LocationService.h"
 
+#include <QHash>
 #include <QTest>
 
 using CatalogueFixture::idsOf;
@@ -193,6 +194,38 @@ private Q_SLOTS:
         CoreTest::await(store.search(nearby));
         QCOMPARE(store.destinations(), m_catalogue);
         QVERIFY(store.isOffline());
+    }
+
+    // Offline, a text finds what the server finds (every word a fragment, without case or accents), in
+    // the order of the copy.
+    void offlineTextSearchFindsWhatTheServerFinds()
+    {
+        const QStringList queries{QStringLiteral("musee"), QStringLiteral("usee"), QStringLiteral("MUSÉE"),
+                                  QStringLiteral("Yaoundé"), QStringLiteral("marche mokolo"),
+                                  QStringLiteral("Mokolo, marché"), QStringLiteral("d'art"), QStringLiteral("na"),
+                                  QStringLiteral("ba na"), QStringLiteral("musee mokolo"), QStringLiteral("xyz")};
+        DestinationProvider store;
+        QHash<QString, QStringList> online;
+        for (const QString& query : queries) {
+            CoreTest::await(store.search(text(query)));
+            QVERIFY(!store.hasError());
+            online.insert(query, idsOf(store.destinations()));
+        }
+        QVERIFY(!online.value(QStringLiteral("usee")).isEmpty());
+        QVERIFY(online.value(QStringLiteral("musee mokolo")).isEmpty());
+        CoreTest::await(store.search(text(QString())));
+        m_server.stop();
+
+        for (const QString& query : queries) {
+            CoreTest::await(store.search(text(query)));
+            QVERIFY(store.isOffline());
+            QStringList expected;
+            for (const Destination& place : m_catalogue) {
+                if (online.value(query).contains(place.id))
+                    expected.append(place.id);
+            }
+            QCOMPARE(idsOf(store.destinations()), expected);
+        }
     }
 
     void noCopyAndNoServerKeepsTheList()

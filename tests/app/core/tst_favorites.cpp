@@ -1,6 +1,7 @@
 // Favourites against the real kolavia-server: optimistic toggles, undone when the server refuses or
 // cannot be reached, and the favourites screen's list.
 #include "CoreTest.h"
+#include "PropertySignals.h"
 
 #include "TestServer.h"
 #include "providers/AuthProvider.h"
@@ -8,7 +9,6 @@
 #include "providers/FavoritesProvider.h"
 #include "screens/FavoritesScreenState.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 class TestFavorites : public QObject
@@ -53,12 +53,12 @@ private Q_SLOTS:
     void toggleShowsAtOnceAndTellsTheServer()
     {
         FavoritesProvider favorites;
-        QSignalSpy changes(&favorites, &FavoritesProvider::changed);
+        PropertySignals changes(&favorites);
         QCoro::Task<> adding = favorites.toggleAsync(m_places[1]);
         QVERIFY(favorites.isFavorite(m_places[1]));
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 1}, {"count", 1}}));
         CoreTest::await(std::move(adding));
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 1}, {"count", 1}}));
         CoreTest::await(favorites.toggleAsync(m_places[0]));
         QCOMPARE(favorites.ids(), (QStringList{m_places[1], m_places[0]}));
         QCOMPARE(stored(), (QStringList{m_places[1], m_places[0]}));
@@ -73,13 +73,30 @@ private Q_SLOTS:
     void refusedToggleIsUndone()
     {
         FavoritesProvider favorites;
-        QSignalSpy changes(&favorites, &FavoritesProvider::changed);
+        PropertySignals changes(&favorites);
         QCoro::Task<> adding = favorites.toggleAsync(QStringLiteral("no-such-place"));
         QVERIFY(favorites.isFavorite(QStringLiteral("no-such-place")));
         CoreTest::await(std::move(adding));
         QVERIFY(!favorites.isFavorite(QStringLiteral("no-such-place")));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 2}, {"count", 2}}));
         QVERIFY(stored().isEmpty());
+    }
+
+    // The failure belongs to the session that ended: undoing the removal would put the place back into
+    // the set of whoever signs in next.
+    void failedRemovalArrivingAfterClearIsNotUndone()
+    {
+        FavoritesProvider favorites;
+        CoreTest::await(favorites.toggleAsync(m_places[0]));
+        m_server.stop();
+        QCoro::Task<> removing = favorites.toggleAsync(m_places[0]);
+        favorites.clear();
+        CoreTest::await(std::move(removing));
+        QCOMPARE(favorites.ids(), QStringList());
+
+        // A toggle started after the clear is undone as usual.
+        CoreTest::await(favorites.toggleAsync(m_places[1]));
+        QCOMPARE(favorites.ids(), QStringList());
     }
 
     void toggleWithoutServerIsUndone_data()
@@ -123,10 +140,12 @@ private Q_SLOTS:
     {
         FavoritesProvider favorites;
         CoreTest::await(favorites.toggleAsync(m_places[0]));
-        QSignalSpy changes(&favorites, &FavoritesProvider::changed);
+        PropertySignals changes(&favorites);
         favorites.clear();
         QCOMPARE(favorites.count(), 0);
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 1}, {"count", 1}}));
+        favorites.clear();
+        QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 1}, {"count", 1}}));
         QCOMPARE(stored(), QStringList{m_places[0]});
     }
 

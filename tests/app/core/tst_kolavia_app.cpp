@@ -42,6 +42,10 @@ private Q_SLOTS:
             property string webAppUrl: App.webAppUrl
             property string community: App.communityUrl
             property string link: App.destinationLink("d-42")
+            property string tripLink: App.itineraryLink("i-7")
+            property string avatarKeys: App.avatars.map(a => a.key).join(" ")
+            property var lastAvatar: App.avatars[5]
+            property string lastAvatarText: [lastAvatar.emoji, lastAvatar.labelFr, lastAvatar.labelEn].join("|")
             property string found: App.settings.s.placesFound(3)
             function english() { App.settings.toggleLanguage() })");
         QVERIFY(object);
@@ -55,6 +59,9 @@ private Q_SLOTS:
         QCOMPARE(object->property("webAppUrl").toString(), QStringLiteral("https://api.kolavia.test/app/"));
         QCOMPARE(object->property("community").toString(), QStringLiteral(KOLAVIA_COMMUNITY_URL));
         QCOMPARE(object->property("link").toString(), QStringLiteral("https://api.kolavia.test/app/#/d/d-42"));
+        QCOMPARE(object->property("tripLink").toString(), QStringLiteral("https://api.kolavia.test/app/#/i/i-7"));
+        QCOMPARE(object->property("avatarKeys").toString(), QStringLiteral("boy girl lion car bike controller"));
+        QCOMPARE(object->property("lastAvatarText").toString(), QStringLiteral("🎮|Manette|Game controller"));
         QCOMPARE(object->property("found").toString(), QStringLiteral("3 lieux trouvés"));
         QMetaObject::invokeMethod(object.get(), "english");
         QCOMPARE(object->property("message").toString(), QStringLiteral("On the way to Yaoundé…"));

@@ -1,4 +1,5 @@
 #include "CoreTest.h"
+#include "PropertySignals.h"
 
 #include "core/AppStrings.h"
 #include "providers/SettingsProvider.h"
@@ -6,7 +7,6 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlPropertyMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,9 +36,10 @@ private Q_SLOTS:
     void firstStartDefaults()
     {
         SettingsProvider settings;
-        QSignalSpy changes(&settings, &SettingsProvider::changed);
+        PropertySignals changes(&settings);
         CoreTest::await(settings.load());
-        QCOMPARE(changes.count(), 1);
+        // The defaults before loading are the first start's values: nothing changed.
+        QCOMPARE(changes.counts(), (QMap<QString, int>{}));
         QCOMPARE(settings.themeMode(), QStringLiteral("system"));
         QCOMPARE(settings.languageCode(), QStringLiteral("fr"));
         QCOMPARE(settings.currency(), QStringLiteral("FCFA"));
@@ -81,12 +82,41 @@ private Q_SLOTS:
         SettingsProvider settings;
         CoreTest::await(settings.load());
         QStringList storedWhenNotified;
-        connect(&settings, &SettingsProvider::changed, this,
+        connect(&settings, &SettingsProvider::languageCodeChanged, this,
                 [&] { storedWhenNotified.append(storedPreference("language_code")); });
         settings.setLanguage(QStringLiteral("en"));
         QCOMPARE(storedWhenNotified, QStringList{QString()});
         QCOMPARE(settings.languageCode(), QStringLiteral("en"));
         QCOMPARE(storedPreference("language_code"), QStringLiteral("en"));
+    }
+
+    // Each choice announces what it changes and nothing else; choosing the current value announces
+    // nothing.
+    void settersAnnounceOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("theme") << "setThemeMode" << "dark" << QStringList{"themeMode"};
+        QTest::newRow("same theme") << "setThemeMode" << "system" << QStringList{};
+        QTest::newRow("unknown theme is system") << "setThemeMode" << "sepia" << QStringList{};
+        QTest::newRow("language") << "setLanguage" << "en" << QStringList{"isFr", "languageCode", "s"};
+        QTest::newRow("same language") << "setLanguage" << "fr" << QStringList{};
+        QTest::newRow("currency") << "setCurrency" << "EUR" << QStringList{"currency", "s"};
+    }
+
+    void settersAnnounceOnlyWhatChanged()
+    {
+        QFETCH(QString, setter);
+        QFETCH(QString, value);
+        QFETCH(QStringList, announced);
+        SettingsProvider settings;
+        CoreTest::await(settings.load());
+        PropertySignals changes(&settings);
+        QVERIFY(QMetaObject::invokeMethod(&settings, setter.toLatin1().constData(), Q_ARG(QString, value)));
+        QCOMPARE(changes.names(), announced);
+        for (const int count : changes.counts())
+            QCOMPARE(count, 1);
     }
 
     void choicesPersistAcrossInstances()
@@ -118,18 +148,34 @@ private Q_SLOTS:
         QCOMPARE(settings.languageCode(), QStringLiteral("fr"));
     }
 
-    void stringMapFollowsTheLanguageInPlace()
+    void stringsObjectFollowsTheLanguageInPlace()
     {
         SettingsProvider settings;
         CoreTest::await(settings.load());
-        auto* map = qobject_cast<QQmlPropertyMap*>(settings.stringsObject());
-        QVERIFY(map);
-        QCOMPARE(map->keys().size(), AppStrings::getterNames().size());
-        QCOMPARE(map->value(QStringLiteral("loadingMessage")).toString(), QStringLiteral("En route vers Yaoundé…"));
+        // As QML reads it.
+        auto* strings = settings.property("s").value<QObject*>();
+        QVERIFY(strings);
+        // One typed property per text of the table under its QML name, and no other.
+        const QMetaObject* meta = strings->metaObject();
+        QCOMPARE(qsizetype(meta->propertyCount() - QObject::staticMetaObject.propertyCount()),
+                 AppStrings::getterNames().size());
+        for (const QString& name : AppStrings::getterNames()) {
+            const QMetaProperty property = meta->property(meta->indexOfProperty(qPrintable(name)));
+            QVERIFY2(property.isValid(), qPrintable(name));
+            QCOMPARE(property.metaType(), QMetaType::fromType<QString>());
+            QVERIFY2(property.hasNotifySignal(), qPrintable(name));
+        }
+        QCOMPARE(strings->property("loadingMessage").toString(), QStringLiteral("En route vers Yaoundé…"));
+
+        QSignalSpy textsChanged(strings, SIGNAL(textsChanged()));
         settings.setLanguage(QStringLiteral("en"));
-        QCOMPARE(settings.stringsObject(), map);
-        QCOMPARE(map->value(QStringLiteral("loadingMessage")).toString(), QStringLiteral("On the way to Yaoundé…"));
-        QCOMPARE(map->value(QStringLiteral("delete")).toString(), QStringLiteral("Delete"));
+        QCOMPARE(settings.property("s").value<QObject*>(), strings);
+        QCOMPARE(textsChanged.count(), 1);
+        QCOMPARE(strings->property("loadingMessage").toString(), QStringLiteral("On the way to Yaoundé…"));
+        QCOMPARE(strings->property("delete").toString(), QStringLiteral("Delete"));
+        // Another code that also reads in English changes no text.
+        settings.setLanguage(QStringLiteral("de"));
+        QCOMPARE(textsChanged.count(), 1);
     }
 
     void qmlBindingsFollowLanguageAndCurrency()

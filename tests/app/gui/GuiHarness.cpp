@@ -28,20 +28,6 @@
 
 namespace {
 
-QQuickItem* findVisible(QQuickItem* root, const QString& objectName)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findVisible(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 int countVisible(QQuickItem* root, const QString& objectName)
 {
     if (!root || !root->isVisible())
@@ -174,6 +160,20 @@ SettingsProvider* GuiHarness::settings() const
 QObject* GuiHarness::theme() const
 {
     return m_engine ? m_engine->singletonInstance<QObject*>(qmlTypeId("Kolavia", 1, 0, "AppTheme")) : nullptr;
+}
+
+QQuickItem* GuiHarness::findVisible(QQuickItem* root, const QString& objectName)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findVisible(child, objectName))
+            return found;
+    }
+    return nullptr;
 }
 
 QQuickItem* GuiHarness::find(const QString& objectName, QQuickItem* within) const
@@ -336,6 +336,9 @@ bool GuiHarness::openHome(QSize size, bool frenchLight)
         return find(QStringLiteral("destinationCard")) || find(QStringLiteral("desktopDestCard"));
     }, 15000);
     waitForPagesToSettle();
+    // Places from the cache can show before the first frame, and views fill themselves only then
+    // (the category chips, the rest of the list).
+    waitForFrame();
     return placesShown;
 }
 

@@ -43,6 +43,8 @@ public:
     SettingsProvider* settings() const;
     QObject* theme() const;
 
+    // The first visible item with this objectName in `root`'s visible tree, or null.
+    static QQuickItem* findVisible(QQuickItem* root, const QString& objectName);
     // The first visible item with this objectName (inside `within` when given), or null.
     QQuickItem* find(const QString& objectName, QQuickItem* within = nullptr) const;
     // The `text` of the first visible item with this objectName; empty when there is none.

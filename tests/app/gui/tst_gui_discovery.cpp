@@ -285,6 +285,8 @@ private:
     // writes a PNG of it, then lets go.
     bool pullDown(QQuickItem* view, const QString& screenshotName)
     {
+        // A view lays out new results at the next frame, and a finger on a card that goes then loses its drag.
+        m_gui.waitForFrame();
         const QPointF from = view->mapToScene(QPointF(view->width() / 2, 60));
         const QPointF to = from + QPointF(0, 320);
         m_gui.pressAndMove(from, to, 16);

@@ -355,8 +355,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gui.find(QStringLiteral("categoryChip_museum"))->property("selected").toBool(), true);
         QCOMPARE(all->property("selected").toBool(), false);
         QTRY_VERIFY(m_gui.find(QStringLiteral("desktopDestCard")));
-        const int museums = m_gui.find(QStringLiteral("exploreTab"))->property("store").value<QObject*>()
-                                ->property("visibleDestinations").toList().size();
+        const int museums = visibleCount(m_gui.find(QStringLiteral("exploreTab")));
         QVERIFY(museums > 0);
         QTRY_COMPARE(m_gui.textOf(QStringLiteral("placesCount")), QStringLiteral("%1 lieux trouvés").arg(museums));
         QVERIFY(m_gui.screenshot(QStringLiteral("home-category-1280-fr-light")));
@@ -394,7 +393,7 @@ private:
 
     static int visibleCount(QQuickItem* tab)
     {
-        return tab->property("store").value<QObject*>()->property("visibleDestinations").toList().size();
+        return tab->property("places").value<QObject*>()->property("count").toInt();
     }
 
     // The number of distinct columns the visible grid tiles stand in.

@@ -5,7 +5,8 @@
 
 TestServer::TestServer()
 {
-    m_process.setProgram(QStringLiteral(KOLAVIA_SERVER_BIN));
+    // Named by CTest in every test's environment, so no build path is compiled in.
+    m_process.setProgram(qEnvironmentVariable("KOLAVIA_SERVER_BIN"));
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
 }
@@ -25,6 +26,10 @@ bool TestServer::start(QStringList extraArgs)
     m_error.clear();
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (m_process.program().isEmpty()) {
+        m_error = QStringLiteral("KOLAVIA_SERVER_BIN does not name kolavia-server (run the tests through ctest)");
         return false;
     }
     QStringList args{QStringLiteral("--listen"), m_listen,

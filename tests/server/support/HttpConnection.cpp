@@ -93,7 +93,18 @@ void HttpConnection::shutdownSend()
 
 HttpAnswer HttpConnection::readAnswer()
 {
+    return read(false);
+}
+
+HttpAnswer HttpConnection::readAnswerToHead()
+{
+    return read(true);
+}
+
+HttpAnswer HttpConnection::read(bool toHead)
+{
     http::response_parser<http::string_body> parser;
+    parser.skip(toHead);
     parser.body_limit(64 * 1024 * 1024);
     http::read(m_state->socket, m_state->buffer, parser);
     const auto& message = parser.get();

@@ -42,10 +42,14 @@ public:
     bool send(std::string_view bytes);
     void shutdownSend();
     HttpAnswer readAnswer();
+    // The answer to a HEAD request: headers that announce a body which does not follow.
+    HttpAnswer readAnswerToHead();
     // True when the server closed the connection (reads end of stream) within the time-out.
     bool closedByServer();
 
 private:
+    HttpAnswer read(bool toHead);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

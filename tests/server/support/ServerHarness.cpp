@@ -50,6 +50,8 @@ bool ServerHarness::prepare(Backend backend, std::string* whyNot)
 void ServerHarness::start()
 {
     m_server = std::make_unique<Server>(settings);
+    if (extraRoutes)
+        extraRoutes(*m_server);
     m_server->start();
 }
 

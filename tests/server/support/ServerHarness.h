@@ -11,6 +11,7 @@
 #include <boost/json/value.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ public:
     std::unique_ptr<db::Database> openDatabase() const;
 
     Settings settings;
+    // Adds the test's own routes to each server before it starts.
+    std::function<void(Server&)> extraRoutes;
 
 private:
     std::filesystem::path m_directory;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -28,11 +29,21 @@ std::string readAll(int fd)
     return text;
 }
 
+// CTest names the binary under test in every test's environment, so no build path is compiled in.
+std::string serverBinary()
+{
+    const char* path = std::getenv("KOLAVIA_SERVER_BIN");
+    if (!path || !*path)
+        throw std::runtime_error("KOLAVIA_SERVER_BIN does not name kolavia-server (run the tests through ctest)");
+    return path;
+}
+
 } // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
                              const std::map<std::string, std::string>& environment)
 {
+    const std::string binary = serverBinary();
     int out[2];
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -43,7 +54,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-    std::vector<std::string> argumentTexts{KOLAVIA_SERVER_BIN};
+    std::vector<std::string> argumentTexts{binary};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& text : argumentTexts)
@@ -66,14 +77,14 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
         envp.push_back(text.data());
     envp.push_back(nullptr);
 
-    const int rc = posix_spawn(&m_pid, KOLAVIA_SERVER_BIN, &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
     m_out = out[0];
     m_err = err[0];
     if (rc != 0)
-        throw std::runtime_error("cannot start " KOLAVIA_SERVER_BIN);
+        throw std::runtime_error("cannot start " + binary);
 }
 
 ServerProcess::~ServerProcess()

@@ -2,19 +2,33 @@
 
 #include "core/AppStrings.h"
 
-#include <QQmlPropertyMap>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
-// The string table as QML sees it: one key per AppStrings getter (`s.loadingMessage`), updated in place
-// when the language changes, and the parameterised texts and price formats as methods.
-class AppStringsMap : public QQmlPropertyMap
+// The string table as QML sees it (`App.settings.s`): one typed, read-only property per text under its
+// QML name (`s.loadingMessage`, `s.delete`), all notified together when the language changes, and the
+// texts with parameters and the price formats as methods. Typed properties let the QML tooling check
+// every `s.<name>` of the views.
+class AppStringsObject : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("AppStringsObject is owned by SettingsProvider")
+    // One Q_PROPERTY line per row of the text table, written at configure time by
+    // AppStringProperties.cmake: moc does not expand the table's macro. The rows whose QML name is a
+    // JavaScript keyword are in AppStringsKeywordTexts.
+#include "AppStringProperties.h"
 
 public:
-    explicit AppStringsMap(QObject* parent = nullptr);
+    explicit AppStringsObject(QObject* parent = nullptr);
 
     // Called by the settings store whenever the language or the currency changes.
     void update(const QString& languageCode, const QString& currency);
+
+#define KOLAVIA_FORWARD_GETTER(name, french, english) \
+    QString name() const { return m_strings.name(); }
+    KOLAVIA_BILINGUAL_TEXTS(KOLAVIA_FORWARD_GETTER)
+#undef KOLAVIA_FORWARD_GETTER
 
     Q_INVOKABLE QString dayLabel(int n) const;
     Q_INVOKABLE QString stops(int n) const;
@@ -32,6 +46,10 @@ public:
     // In the current currency and language.
     Q_INVOKABLE QString formatPrice(qint64 amount) const;
     Q_INVOKABLE QString formatFcfa(qint64 amount) const;
+
+Q_SIGNALS:
+    // The texts changed language; not emitted for a new code that reads the same (one English for all).
+    void textsChanged();
 
 private:
     AppStrings m_strings;

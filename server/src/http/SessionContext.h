@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Settings.h"
+
+#include <filesystem>
+
+class OpenSockets;
+class RequestTracker;
+class Router;
+class SignInCheck;
+class WebSocketRoutes;
+
+// What every connection of one server shares.
+struct SessionContext
+{
+    const Router& router;
+    const WebSocketRoutes& webSockets;
+    const SignInCheck& signIn;
+    RequestTracker& tracker;
+    OpenSockets& openSockets;
+    const Settings& settings;
+    std::filesystem::path uploadFolder;   // temporary files of uploads in progress
+};

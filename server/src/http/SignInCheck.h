@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Request;
+
+// The user a request was made for, and the hash of the token that proved it.
+struct SignedInUser
+{
+    std::string userId;
+    std::string tokenHash;
+};
+
+// Resolves the credentials of a request; both throw HttpError 401 (with the Bearer challenge) when
+// they prove nothing.
+class SignInCheck
+{
+public:
+    virtual ~SignInCheck() = default;
+    // The "Authorization: Bearer ..." header.
+    virtual SignedInUser require(const Request& request) const = 0;
+    // A bare token, as a WebSocket carries it in its query.
+    virtual SignedInUser requireToken(std::string_view token) const = 0;
+};

@@ -1,0 +1,130 @@
+// What the app does with its stores when a session starts and ends, on the real kolavia-server: a
+// sign-in by registration or by a stored session loads them; a sign-out leaves nothing of the user
+// for the next one, not even the late failure of a favourite toggle.
+#include "CoreTest.h"
+
+#include "TestServer.h"
+#include "core/KolaviaApp.h"
+#include "providers/AuthProvider.h"
+#include "providers/DestinationProvider.h"
+#include "providers/FavoritesProvider.h"
+
+#include <QTest>
+
+class TestSessionLifecycle : public QObject
+{
+    Q_OBJECT
+
+    TestServer m_server;
+    const QString m_password = QStringLiteral("secret pass");
+
+    // The lifecycle's own favourites load may still be on its way: a newer load overtakes it, so what
+    // follows starts from the set the backend holds.
+    static void settleFavorites(KolaviaApp& app) { CoreTest::await(app.favorites()->loadAsync()); }
+
+    static void waitForStores(KolaviaApp& app)
+    {
+        QTRY_VERIFY(!app.destinations()->destinations().isEmpty());
+        QTRY_VERIFY(!app.destinations()->recommendations().isEmpty());
+        QTRY_VERIFY(!app.destinations()->loading() && !app.destinations()->loadingRecommendations());
+        settleFavorites(app);
+    }
+
+    // The recommendations the backend gives the signed-in user, fetched apart from the app.
+    static QList<Destination> recommendationsOfTheSignedInUser()
+    {
+        DestinationProvider own;
+        CoreTest::await(own.loadRecommendationsAsync());
+        return own.recommendations();
+    }
+
+    static void verifyEmpty(KolaviaApp& app)
+    {
+        DestinationProvider* destinations = app.destinations();
+        QVERIFY(app.favorites()->ids().isEmpty());
+        QVERIFY(destinations->destinations().isEmpty());
+        QVERIFY(destinations->visibleDestinations().isEmpty());
+        QVERIFY(destinations->recommendations().isEmpty());
+        QVERIFY(destinations->q().isEmpty());
+        QVERIFY(!destinations->category());
+        QVERIFY(!destinations->filtersActive());
+        QVERIFY(!destinations->loading());
+        QVERIFY(!destinations->loadingRecommendations());
+        QVERIFY(!destinations->hasError());
+        QVERIFY(!destinations->isOffline());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(CoreTest::startCleanOn(m_server), qPrintable(m_server.errorText())); }
+
+    void init()
+    {
+        QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
+        CoreTest::await(TokenStore::remove());
+    }
+
+    void signOutLeavesNothingForTheNextUser()
+    {
+        KolaviaApp app(nullptr);
+        QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Awa Mballa"), CoreTest::uniqueEmail("awa"),
+                                                         m_password, {QStringLiteral("food")})));
+        waitForStores(app);
+        QCOMPARE(app.destinations()->recommendations(), recommendationsOfTheSignedInUser());
+        const QString favorite = app.destinations()->destinations().first().id;
+        CoreTest::await(app.favorites()->toggleAsync(favorite));
+        QCOMPARE(app.favorites()->ids(), QStringList{favorite});
+        SearchArgs museums;
+        museums.q = QStringLiteral("mus");
+        museums.category = QStringLiteral("museum");
+        museums.maxPrice = 5000;
+        CoreTest::await(app.destinations()->search(museums));
+        app.destinations()->setOpenNowOnly(true);
+        app.destinations()->setUserLocation(3.86, 11.52);
+
+        // Answers still on their way when the session ends: with the backend gone, each one fails.
+        m_server.stop();
+        QCoro::Task<> removing = app.favorites()->toggleAsync(favorite);
+        QCoro::Task<> searching = app.destinations()->search(SearchArgs{});
+        QCoro::Task<> recommending = app.destinations()->loadRecommendationsAsync();
+        QCoro::Task<> signingOut = app.auth()->logoutAsync();
+        QVERIFY(!app.auth()->signedIn());   // before any of those answers could arrive
+        verifyEmpty(app);
+        CoreTest::await(std::move(removing));
+        CoreTest::await(std::move(searching));
+        CoreTest::await(std::move(recommending));
+        CoreTest::await(std::move(signingOut));
+        verifyEmpty(app);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Jean Abena"), CoreTest::uniqueEmail("jean"),
+                                                         m_password, {})));
+        waitForStores(app);
+        QVERIFY(app.favorites()->ids().isEmpty());
+        QCOMPARE(app.destinations()->recommendations(), recommendationsOfTheSignedInUser());
+        QVERIFY(app.destinations()->q().isEmpty());
+        QVERIFY(!app.destinations()->category());
+        QVERIFY(!app.destinations()->filtersActive());
+        QCOMPARE(app.destinations()->visibleDestinations(), app.destinations()->destinations());
+    }
+
+    void storedSessionLoadsTheStoresAtStart()
+    {
+        QString favorite;
+        {
+            KolaviaApp first(nullptr);
+            QVERIFY(CoreTest::await(first.auth()->registerUser(QStringLiteral("Binam Eto"),
+                                                               CoreTest::uniqueEmail("binam"), m_password, {})));
+            waitForStores(first);
+            favorite = first.destinations()->destinations().last().id;
+            CoreTest::await(first.favorites()->toggleAsync(favorite));
+        }
+        KolaviaApp app(nullptr);
+        QVERIFY(CoreTest::await(app.auth()->tryAutoLogin()));
+        QTRY_VERIFY(!app.destinations()->destinations().isEmpty());
+        QTRY_VERIFY(!app.destinations()->recommendations().isEmpty());
+        QTRY_COMPARE(app.favorites()->ids(), QStringList{favorite});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionLifecycle)
+#include "tst_session_lifecycle.moc"

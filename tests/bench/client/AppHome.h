@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh HOME and XDG folders for one run of the app: no stored settings, no session, no keyring
+// (the session bus is switched off, so a stored session is the 0600 token file the app falls back to).
+class AppHome
+{
+public:
+    AppHome();
+
+    bool isValid() const { return m_dir.isValid(); }
+    // The variables that put the app in this home.
+    QMap<QString, QString> environment() const;
+    // Stores a session token where the app reads it at start; false when it could not be written.
+    bool storeToken(const QString& token) const;
+
+private:
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+    QTemporaryDir m_dir;
+};
