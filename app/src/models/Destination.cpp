@@ -60,12 +60,3 @@ QVariant Destination::mapsUrlValue() const
 {
     return mapsUrl ? QVariant(*mapsUrl) : QVariant();
 }
-
-QVariantList Destination::toVariantList(const QList<Destination>& places)
-{
-    QVariantList list;
-    list.reserve(places.size());
-    for (const Destination& place : places)
-        list.append(QVariant::fromValue(place));
-    return list;
-}

@@ -61,9 +61,6 @@ public:
     bool isLikelyOpenNow(const QDateTime& now) const;
     Q_INVOKABLE bool isLikelyOpenNow() const;
 
-    // For QML lists of places.
-    static QVariantList toVariantList(const QList<Destination>& places);
-
     QString imageUrl() const;
     QVariant foundedYearValue() const;
     QVariant historyValue() const;
