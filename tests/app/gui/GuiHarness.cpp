@@ -110,6 +110,16 @@ QVariant GuiHarness::preference(const QString& key)
 
 void GuiHarness::launch(QSize size)
 {
+    open(size);
+}
+
+void GuiHarness::launchAtOwnSize()
+{
+    open(std::nullopt);
+}
+
+void GuiHarness::open(std::optional<QSize> size)
+{
     close();
     AppTheme::installFonts();
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -119,7 +129,8 @@ void GuiHarness::launch(QSize size)
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
     if (!m_window)
         return;
-    resize(size);
+    if (size)
+        resize(*size);
     m_window->show();
     m_window->requestActivate();
     if (!QTest::qWaitForWindowActive(m_window))

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class AuthProvider;
 class QQmlApplicationEngine;
@@ -35,6 +36,8 @@ public:
     static QVariant preference(const QString& key);
 
     void launch(QSize size = {400, 800});
+    // Opens the window as it opens for a person: at its first or its remembered size.
+    void launchAtOwnSize();
     void close();
     void resize(QSize size);
 
@@ -86,6 +89,8 @@ public:
     bool screenshot(const QString& name) const;
 
 private:
+    void open(std::optional<QSize> size);
+
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
 };

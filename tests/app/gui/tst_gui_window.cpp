@@ -2,18 +2,14 @@
 // position and maximised state of the last run; the harness's own sizes still win in tests.
 
 #include "GuiTestCase.h"
-#include "core/AppTheme.h"
 #include "core/WindowPlacement.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
 
-#include <memory>
 
 namespace {
 
@@ -42,7 +38,7 @@ private Q_SLOTS:
         // The test display is a desktop screen: the login screen shows its wide layout.
         QVERIFY(m_window->width() >= 900);
         QTRY_VERIFY_WITH_TIMEOUT(GuiHarness::findVisible(m_window->contentItem(), QStringLiteral("largeBrandPanel")), 15000);
-        QVERIFY(screenshot(QStringLiteral("window-first-run")));
+        QVERIFY(m_gui.screenshot(QStringLiteral("window-first-run")));
     }
 
     void sizeAndPositionComeBack()
@@ -119,37 +115,18 @@ private:
     // Launches the app as a person does: no size asked for.
     void openWindow()
     {
-        closeWindow();
-        AppTheme::installFonts();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Kolavia/qml/Main.qml")));
-        const auto roots = m_engine->rootObjects();
-        m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+        m_gui.launchAtOwnSize();
+        m_window = m_gui.window();
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
     void closeWindow()
     {
-        if (m_window)
-            m_window->close();
+        m_gui.close();
         m_window = nullptr;
-        m_engine.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    bool screenshot(const QString& name) const
-    {
-        const QString dir = qEnvironmentVariable("KOLAVIA_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return true;
-        QDir().mkpath(dir);
-        QTest::qWait(900);
-        return m_window->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
-
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
 };
 
