@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "db/SeedCatalogue.h"
+#include "http/ConnectionsPerAddress.h"
 #include "http/Listener.h"
 #include "http/RequestTracker.h"
 #include "http/Router.h"
@@ -80,6 +81,7 @@ public:
     explicit Impl(Settings settings)
         : m_settings(std::move(settings))
         , m_threads(threadCount(m_settings))
+        , m_connections(m_settings.http.connectionsPerAddress)
         , m_blockingPool(static_cast<std::size_t>(m_threads))
         , m_io(m_threads)
     {
@@ -108,7 +110,8 @@ public:
         addFavoriteRoutes(m_router, *m_context);
         addMediaRoutes(m_router, *m_context);
         m_sessionContext.emplace(SessionContext{m_router, m_webSockets, m_context->authenticator, m_tracker,
-                                                m_openSockets, m_settings, uploadFolder(m_settings)});
+                                                m_openSockets, m_connections, m_settings,
+                                                uploadFolder(m_settings)});
         // Makes the dummy hash that failed sign-ins with unknown addresses are checked against.
         asio::post(m_blockingPool, [this] { m_hasher.verifyAgainstDummy({}); });
 
@@ -192,6 +195,7 @@ private:
     WebSocketRoutes m_webSockets;
     RequestTracker m_tracker;
     OpenSockets m_openSockets;
+    ConnectionsPerAddress m_connections;
     std::optional<ApiContext> m_context;
     std::optional<SessionContext> m_sessionContext;
     asio::thread_pool m_blockingPool;

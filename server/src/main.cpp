@@ -1,5 +1,6 @@
 #include "Server.h"
 #include "core/CommandLine.h"
+#include "core/OpenFileLimit.h"
 #include "db/SeedCatalogue.h"
 
 #include <csignal>
@@ -43,6 +44,10 @@ int main(int argc, char** argv)
     // Blocked before any thread starts, so that every thread inherits the mask and only sigwait sees them.
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    const std::string limitProblem = raiseOpenFileLimit();
+    if (!limitProblem.empty())
+        std::cerr << "kolavia-server: cannot raise the open file limit: " << limitProblem << std::endl;
 
     try {
         Server server(commandLine.settings);

@@ -4,6 +4,8 @@
 
 #include <boost/json.hpp>
 
+#include "core/Clock.h"
+
 #include <future>
 #include <regex>
 #include <set>
@@ -27,6 +29,11 @@ std::string tokenOf(const object& answer)
 object credentials(const std::string& email, const std::string& password)
 {
     return {{"email", email}, {"password", password}};
+}
+
+object newAccount(const std::string& email)
+{
+    return {{"full_name", "Ada"}, {"email", email}, {"password", "secret1"}, {"preferences", array{}}};
 }
 
 } // namespace
@@ -319,4 +326,142 @@ TEST_P(AccountsTest, AStorageFailureIsAnsweredAsAnInternalErrorWithADetail)
     EXPECT_EQ(answer.status, 500);
     EXPECT_EQ(answer.body, R"({"detail":"Internal server error"})");
     EXPECT_EQ(call("GET", "/health").status, 200) << "the server keeps serving";
+}
+
+TEST_P(AccountsTest, RegistrationsFromOneAddressAreLimitedPerWindow)
+{
+    // A window of its own, so that the Retry-After shows it comes from the setting.
+    settings.auth.registrationWindow = std::chrono::seconds(600);
+    stop();
+    start();
+    const std::int64_t first = unixNow();
+    for (int account = 1; account <= 10; ++account)
+        ASSERT_EQ(call("POST", "/register", newAccount("user" + std::to_string(account) + "@x.cm")).status, 201)
+            << account;
+    const std::int64_t firstStored = openDatabase()->withConnection([](db::Connection& c) {
+        return c.query("SELECT MIN(registered_at) FROM registrations").at(0).integer(0);
+    });
+    ASSERT_GE(firstStored, first);
+
+    const std::int64_t before = unixNow();
+    const HttpAnswer eleventh = call("POST", "/register", newAccount("user11@x.cm"));
+    const std::int64_t after = unixNow();
+
+    EXPECT_EQ(eleventh.status, 429);
+    EXPECT_EQ(eleventh.detail(), "Too many accounts created from this address. Try again later.");
+    const std::int64_t retryAfter = std::stoll(eleventh.header("retry-after"));
+    EXPECT_GE(retryAfter, firstStored + 600 - after);
+    EXPECT_LE(retryAfter, firstStored + 600 - before);
+    EXPECT_EQ(call("POST", "/login", credentials("user11@x.cm", "secret1")).status, 401) << "no account was made";
+
+    const HttpAnswer elsewhere = HttpConnection(port(), "127.0.0.2")
+                                     .request("POST", "/register", boost::json::serialize(newAccount("user11@x.cm")));
+    EXPECT_EQ(elsewhere.status, 201) << elsewhere.body;
+}
+
+TEST_P(AccountsTest, TheRegistrationCountHoldsAcrossServersAndRestarts)
+{
+    settings.auth.maxRegistrations = 2;
+    stop();
+    start();
+    const auto other = startAnother();
+    HttpConnection onOther(other->endpoint().port());
+    ASSERT_EQ(call("POST", "/register", newAccount("one@x.cm")).status, 201);
+    ASSERT_EQ(onOther.request("POST", "/register", boost::json::serialize(newAccount("two@x.cm"))).status, 201);
+    EXPECT_EQ(onOther.request("POST", "/register", boost::json::serialize(newAccount("three@x.cm"))).status, 429);
+    other->stop();
+    other->wait();
+
+    stop();
+    start();
+    EXPECT_EQ(call("POST", "/register", newAccount("three@x.cm")).status, 429);
+}
+
+TEST_P(AccountsTest, ParallelWrongPasswordsGetExactlyTheAllowedAttempts)
+{
+    // More threads, so more database connections, so that more attempts race for the count at once.
+    settings.threads = 8;
+    stop();
+    start();
+    registerUser("ada@example.cm");
+    std::vector<std::future<int>> statuses;
+    for (int i = 0; i < 40; ++i)
+        statuses.push_back(std::async(std::launch::async, [this, i] {
+            return call("POST", "/login", credentials("ada@example.cm", "wrong-" + std::to_string(i))).status;
+        }));
+    std::multiset<int> seen;
+    for (auto& status : statuses)
+        seen.insert(status.get());
+
+    EXPECT_EQ(seen.count(401), 10u);
+    EXPECT_EQ(seen.count(429), 30u);
+}
+
+TEST_P(AccountsTest, ParallelRegistrationsFromOneAddressCreateExactlyTheAllowedAccounts)
+{
+    settings.threads = 8;
+    settings.auth.maxRegistrations = 4;
+    stop();
+    start();
+    std::vector<std::future<int>> statuses;
+    for (int i = 0; i < 12; ++i)
+        statuses.push_back(std::async(std::launch::async, [this, i] {
+            return call("POST", "/register", newAccount("racer" + std::to_string(i) + "@x.cm")).status;
+        }));
+    std::multiset<int> seen;
+    for (auto& status : statuses)
+        seen.insert(status.get());
+
+    EXPECT_EQ(seen.count(201), 4u);
+    EXPECT_EQ(seen.count(429), 8u);
+    const auto accounts = openDatabase()->withConnection(
+        [](db::Connection& c) { return c.query("SELECT COUNT(*) FROM users").at(0).integer(0); });
+    EXPECT_EQ(accounts, 4);
+}
+
+TEST_P(AccountsTest, LookAlikeAddressesCannotRegisterASecondAccount)
+{
+    registerUser("jos\u00e9@x.cm");
+    struct Case
+    {
+        const char* name;
+        std::string email;
+        int status;
+        std::string detail;
+    };
+    const std::string taken = "Email already registered";
+    const std::string hidden =
+        "Field 'email' must not contain invisible characters, control characters or spaces";
+    const Case cases[] = {
+        {"decomposed", "jose\u0301@x.cm", 409, taken},
+        {"upper case", "JOS\u00c9@X.CM", 409, taken},
+        {"upper case decomposed", "JOSE\u0301@x.cm", 409, taken},
+        {"ascii spaces around", "  jos\u00e9@x.cm\t", 409, taken},
+        {"zero-width space", "jos\u200b\u00e9@x.cm", 422, hidden},
+        {"right-to-left override", "\u202ejos\u00e9@x.cm", 422, hidden},
+        {"trailing no-break space", "jos\u00e9@x.cm\u00a0", 422, hidden},
+        {"soft hyphen", "jo\u00ads\u00e9@x.cm", 422, hidden},
+        {"byte order mark", "\ufeffjos\u00e9@x.cm", 422, hidden},
+        {"line separator", "jos\u00e9@x.cm\u2028", 422, hidden},
+    };
+    for (const Case& c : cases) {
+        const HttpAnswer answer = call("POST", "/register", newAccount(c.email));
+        EXPECT_EQ(answer.status, c.status) << c.name;
+        EXPECT_EQ(answer.detail(), c.detail) << c.name;
+    }
+    const auto accounts = openDatabase()->withConnection(
+        [](db::Connection& c) { return c.query("SELECT COUNT(*) FROM users").at(0).integer(0); });
+    EXPECT_EQ(accounts, 1);
+}
+
+TEST_P(AccountsTest, AnAddressIsStoredComposedAndSignsInUnderAnySpelling)
+{
+    const object registered = registerUser("Ade\u0300le@x.cm");
+    EXPECT_EQ(registered.at("user").at("email"), "Ad\u00e8le@x.cm");
+
+    for (const std::string email : {"ad\u00e8le@x.cm", "ADE\u0300LE@X.CM", "AD\u00c8LE@x.cm"}) {
+        const HttpAnswer answer = call("POST", "/login", credentials(email, "secret1"));
+        ASSERT_EQ(answer.status, 200) << email;
+        EXPECT_EQ(answer.json().at("user"), registered.at("user")) << email;
+    }
 }

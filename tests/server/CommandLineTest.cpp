@@ -71,6 +71,31 @@ TEST(CommandLineTest, FlagsWinOverTheEnvironment)
     EXPECT_EQ(fromFlags.seedFile, "/flag/seed.json");
 }
 
+TEST(CommandLineTest, PerAddressLimitsAndTrustedProxiesComeFromFlagsOrTheEnvironment)
+{
+    const Settings defaults = parse({}).settings;
+    EXPECT_EQ(defaults.auth.maxFailedLogins, 10);
+    EXPECT_EQ(defaults.auth.maxRegistrations, 10);
+    EXPECT_EQ(defaults.http.connectionsPerAddress, 256u);
+    EXPECT_TRUE(defaults.trustedProxies.empty());
+
+    const Settings fromEnvironment = parse({}, {{"KOLAVIA_MAX_FAILED_LOGINS", "50"},
+                                                {"KOLAVIA_MAX_REGISTRATIONS", "1000"},
+                                                {"KOLAVIA_MAX_CONNECTIONS_PER_ADDRESS", "4000"},
+                                                {"KOLAVIA_TRUSTED_PROXY", "10.0.0.5, ::ffff:10.0.0.6"}})
+                                         .settings;
+    EXPECT_EQ(fromEnvironment.auth.maxFailedLogins, 50);
+    EXPECT_EQ(fromEnvironment.auth.maxRegistrations, 1000);
+    EXPECT_EQ(fromEnvironment.http.connectionsPerAddress, 4000u);
+    EXPECT_EQ(fromEnvironment.trustedProxies, (std::vector<std::string>{"10.0.0.5", "10.0.0.6"}));
+
+    const Settings fromFlags = parse({"--max-registrations=3", "--trusted-proxy", "::1"},
+                                     {{"KOLAVIA_MAX_REGISTRATIONS", "1000"}})
+                                   .settings;
+    EXPECT_EQ(fromFlags.auth.maxRegistrations, 3);
+    EXPECT_EQ(fromFlags.trustedProxies, std::vector<std::string>{"::1"});
+}
+
 TEST(CommandLineTest, HelpAndVersionAreActions)
 {
     EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::Help);
@@ -98,6 +123,12 @@ TEST(CommandLineTest, BadValuesNameTheirSource)
         {{"--threads", "two"}, {}, "--threads"},
         {{"--public-url", "ftp://x"}, {}, "--public-url"},
         {{"--seed", ""}, {}, "--seed"},
+        {{"--max-failed-logins", "0"}, {}, "--max-failed-logins"},
+        {{"--max-registrations", "-1"}, {}, "--max-registrations"},
+        {{"--max-connections-per-address", "many"}, {}, "--max-connections-per-address"},
+        {{"--trusted-proxy", "proxy.example"}, {}, "--trusted-proxy"},
+        {{"--trusted-proxy", ","}, {}, "--trusted-proxy"},
+        {{}, {{"KOLAVIA_TRUSTED_PROXY", "10.0.0.300"}}, "KOLAVIA_TRUSTED_PROXY"},
         {{}, {{"KOLAVIA_LISTEN", "nowhere"}}, "KOLAVIA_LISTEN"},
         {{"positional"}, {}, "positional"},
     };

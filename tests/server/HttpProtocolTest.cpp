@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 
 using testing::HasSubstr;
@@ -261,4 +262,179 @@ TEST_F(HttpProtocolTest, RandomBytesNeverBringTheServerDown)
     }
 
     EXPECT_EQ(call("GET", "/health").status, 200);
+}
+
+// A chunk header or trailer line that never ends must not grow the read buffer without bound.
+TEST_F(HttpProtocolTest, AChunkLineThatNeverEndsIsRefusedEarly)
+{
+    constexpr std::size_t cutOff = 4 * 1024 * 1024;
+    const std::string filler(16 * 1024, 'x');
+    for (const std::string start : {"1;e=", "1;e=x\r\nx\r\n0\r\nX-Trailer: "}) {
+        HttpConnection connection(port());
+        ASSERT_TRUE(connection.send(requestHead("POST /register HTTP/1.1", "Transfer-Encoding: chunked\r\n") + start));
+        std::size_t sent = 0;
+        while (sent < cutOff && !connection.answerPending(std::chrono::milliseconds(5))) {
+            if (!connection.send(filler))
+                break;
+            sent += filler.size();
+        }
+
+        EXPECT_LT(sent, cutOff) << start;
+        const HttpAnswer answer = connection.readAnswer();
+        EXPECT_EQ(answer.status, 400) << start;
+        EXPECT_EQ(answer.detail(), "Chunk header or trailer too large") << start;
+        connection.shutdownSend();
+        EXPECT_TRUE(connection.closedByServer()) << start;
+    }
+}
+
+// Each request carries a second one as what a peer in front could take for its body: the server
+// must answer once, refuse, and close, so that the second is never run.
+TEST_F(HttpProtocolTest, AmbiguousFramingIsRefusedAndClosesTheConnection)
+{
+    const std::string smuggled = requestHead("GET /me HTTP/1.1");
+    const std::string length = "Content-Length: " + std::to_string(smuggled.size()) + "\r\n";
+    struct Case
+    {
+        std::string head;
+        std::string detail;
+    };
+    const std::string notChunked = "Transfer-Encoding must name chunked once, as its last coding";
+    for (const Case& c : {
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: identity\r\n"), notChunked},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: gzip\r\n"), notChunked},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: xchunked\r\n"), notChunked},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked, identity\r\n"), notChunked},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked, chunked\r\n"), notChunked},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: identity\r\n" + length), notChunked},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n"),
+                  "Malformed HTTP request"},
+             Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked\r\n" + length),
+                  "Malformed HTTP request"},
+             Case{requestHead("POST /health HTTP/1.1", length + "Transfer-Encoding: chunked\r\n"),
+                  "Malformed HTTP request"},
+             Case{requestHead("POST /health HTTP/1.1", length + "Content-Length: 0\r\n"), "Malformed HTTP request"},
+             Case{requestHead("POST /health HTTP/1.1", "Content-Length: 0, " + std::to_string(smuggled.size()) + "\r\n"),
+                  "Malformed HTTP request"},
+             Case{"POST /health HTTP/1.0\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+                  "Transfer-Encoding is not accepted in HTTP/1.0 requests"},
+             Case{"POST /health HTTP/1.1\r\n" + length + "\r\n", "An HTTP/1.1 request needs exactly one Host header"},
+             Case{requestHead("POST /health HTTP/1.1", "Host: example.cm\r\n" + length),
+                  "A request may carry only one Host header"},
+             Case{"POST /health HTTP/1.0\r\nHost: a\r\nHost: b\r\n" + length + "\r\n",
+                  "A request may carry only one Host header"},
+         }) {
+        HttpConnection connection(port(), std::chrono::seconds(5));
+        ASSERT_TRUE(connection.send(c.head + smuggled));
+        connection.shutdownSend();
+
+        const HttpAnswer answer = connection.readAnswer();
+
+        EXPECT_EQ(answer.status, 400) << c.head;
+        EXPECT_EQ(answer.detail(), c.detail) << c.head;
+        EXPECT_TRUE(connection.closedByServer()) << "a second answer followed: " << c.head;
+    }
+}
+
+TEST_F(HttpProtocolTest, AnHttp10RequestMayLeaveOutHost)
+{
+    HttpConnection connection(port());
+    ASSERT_TRUE(connection.send("GET /health HTTP/1.0\r\n\r\n"));
+
+    EXPECT_EQ(connection.readAnswer().status, 200);
+}
+
+class ConnectionCapTest : public HttpProtocolTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        ASSERT_TRUE(prepare(Backend::Sqlite, &whyNot));
+        settings.http.connectionsPerAddress = 3;
+        start();
+    }
+};
+
+TEST_F(ConnectionCapTest, ConnectionsBeyondTheCapOfOneAddressAreRefusedUntilOneCloses)
+{
+    std::vector<std::unique_ptr<HttpConnection>> open;
+    for (int i = 0; i < 3; ++i) {
+        open.push_back(std::make_unique<HttpConnection>(port()));
+        ASSERT_EQ(open.back()->request("GET", "/health").status, 200);
+    }
+
+    HttpConnection refused(port());
+    const HttpAnswer answer = refused.readAnswer();
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.detail(), "Too many open connections from this address");
+    EXPECT_TRUE(refused.closedByServer());
+    EXPECT_EQ(open.front()->request("GET", "/health").status, 200);
+
+    // The server frees the slot before it closes its end, so once the close is seen the slot is free.
+    open.front()->shutdownSend();
+    EXPECT_TRUE(open.front()->closedByServer());
+    HttpConnection next(port());
+    EXPECT_EQ(next.request("GET", "/health").status, 200);
+}
+
+// Sign-in throttling counts failures per client address: whether they add up shows which address
+// the server took for the client. Every attempt comes from 127.0.0.1; `forwardedFor(n)` is the
+// X-Forwarded-For of the n-th attempt.
+struct ForwardedCase
+{
+    std::string name;
+    bool trusted;   // 127.0.0.1 listed as a trusted proxy
+    std::function<std::string(int)> forwardedFor;
+    bool failuresAddUp;
+};
+
+class ForwardedForTest : public testing::TestWithParam<ForwardedCase>, protected ServerHarness
+{
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        ASSERT_TRUE(prepare(Backend::Sqlite, &whyNot));
+        settings.auth.maxFailedLogins = 2;
+        if (GetParam().trusted)
+            settings.trustedProxies = {"127.0.0.1"};
+        start();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ForwardedForTest,
+    testing::Values(
+        ForwardedCase{"TrustedProxyNamesEachClient", true,
+                      [](int n) { return "203.0.113." + std::to_string(n); }, false},
+        ForwardedCase{"UntrustedPeerIsNotBelieved", false,
+                      [](int n) { return "203.0.113." + std::to_string(n); }, true},
+        ForwardedCase{"TrustedProxyNamingOneClient", true, [](int) { return "203.0.113.7"; }, true},
+        ForwardedCase{"TheRightMostEntryCounts", true,
+                      [](int n) { return "198.51.100.1, 203.0.113." + std::to_string(n); }, false},
+        ForwardedCase{"SpoofedLeftEntriesAreIgnored", true,
+                      [](int n) { return "198.51.100." + std::to_string(n) + ", 203.0.113.7"; }, true},
+        ForwardedCase{"TrustedEntriesAreSkipped", true,
+                      [](int n) { return "203.0.113." + std::to_string(n) + ", 127.0.0.1"; }, false},
+        ForwardedCase{"IPv6ClientsAreNamedToo", true,
+                      [](int n) { return "2001:db8::" + std::to_string(n); }, false},
+        ForwardedCase{"MalformedHeaderMeansThePeer", true,
+                      [](int n) { return "client-" + std::to_string(n); }, true},
+        ForwardedCase{"MalformedNearestEntryMeansThePeer", true,
+                      [](int n) { return "203.0.113." + std::to_string(n) + ", unknown"; }, true}),
+    [](const testing::TestParamInfo<ForwardedCase>& info) { return info.param.name; });
+
+TEST_P(ForwardedForTest, SignInFailuresAreCountedPerClientAddress)
+{
+    const std::string wrongPassword = R"({"email":"ada@example.cm","password":"wrong-password"})";
+    std::vector<int> statuses;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        HttpConnection connection(port());
+        const HttpAnswer answer = connection.request("POST", "/login", wrongPassword,
+                                                     {{"X-Forwarded-For", GetParam().forwardedFor(attempt)}});
+        statuses.push_back(answer.status);
+    }
+
+    EXPECT_EQ(statuses, (GetParam().failuresAddUp ? std::vector<int>{401, 401, 429} : std::vector<int>{401, 401, 401}));
 }

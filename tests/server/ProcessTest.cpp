@@ -3,9 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -131,4 +137,117 @@ TEST_F(ProcessTest, TheDefaultDatabaseLivesInTheXdgDataFolder)
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "kolavia-server" / "kolavia.db"));
     server.signal(SIGTERM);
     EXPECT_EQ(server.waitForExit(), 0);
+}
+
+namespace {
+
+rlimit openFiles(rlim_t soft, rlim_t hard)
+{
+    return rlimit{soft, hard};
+}
+
+// The "Max open files" line of /proc/PID/limits: soft and hard.
+std::string openFileLimitsOf(pid_t pid)
+{
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line)) {
+        if (line.starts_with("Max open files")) {
+            std::istringstream fields(line.substr(std::string_view("Max open files").size()));
+            std::string soft;
+            std::string hard;
+            fields >> soft >> hard;
+            return soft + " " + hard;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(ProcessTest, RaisesItsOpenFileLimitToTheHardLimitAtStart)
+{
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+    const rlim_t hard = std::min<rlim_t>(own.rlim_max, 2048);
+    ASSERT_GT(hard, 256u);
+    ServerProcess server(serverArguments(), {}, openFiles(256, hard));
+    ASSERT_NE(server.waitUntilListening(), 0) << server.errorOutput();
+
+    EXPECT_EQ(openFileLimitsOf(server.pid()), std::to_string(hard) + " " + std::to_string(hard));
+}
+
+// The child cannot raise a hard limit of 128: its connections and files must share those.
+class DescriptorShortageTest : public ProcessTest
+{
+protected:
+    static constexpr rlim_t descriptors = 128;
+
+    unsigned short start(const std::string& connectionsPerAddress)
+    {
+        server.emplace(
+            [&] {
+                auto arguments = serverArguments();
+                arguments.insert(arguments.end(), {"--max-connections-per-address", connectionsPerAddress});
+                return arguments;
+            }(),
+            std::map<std::string, std::string>{}, openFiles(descriptors, descriptors));
+        return server->waitUntilListening();
+    }
+
+    std::optional<ServerProcess> server;
+};
+
+TEST_F(DescriptorShortageTest, ConnectionsBeyondThePerAddressCapGet503AndClose)
+{
+    const unsigned short port = start("20");
+    ASSERT_NE(port, 0) << server->errorOutput();
+    std::vector<std::unique_ptr<HttpConnection>> open;
+    for (int i = 0; i < 20; ++i) {
+        open.push_back(std::make_unique<HttpConnection>(port, std::chrono::seconds(5)));
+        ASSERT_EQ(open.back()->request("GET", "/health").status, 200) << i;
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        HttpConnection refused(port, std::chrono::seconds(5));
+        const HttpAnswer answer = refused.readAnswer();
+        EXPECT_EQ(answer.status, 503);
+        EXPECT_EQ(answer.detail(), "Too many open connections from this address");
+        EXPECT_TRUE(refused.closedByServer());
+    }
+    EXPECT_EQ(open.back()->request("GET", "/destinations/marche-mokolo").status, 200);
+}
+
+// Loopback is one address: the cap is raised above what the descriptors allow, so that they run out first.
+TEST_F(DescriptorShortageTest, OpenConnectionsStillAnswerWhenDescriptorsRunOut)
+{
+    const unsigned short port = start("1000");
+    ASSERT_NE(port, 0) << server->errorOutput();
+    HttpConnection witness(port, std::chrono::seconds(5));
+    // Each kind of answer is given once while descriptors are plenty: a sanitized build checks a type
+    // it meets for the first time through a pipe, which it could not open later.
+    const std::vector<std::string> places = {"/health", "/destinations/marche-mokolo", "/destinations?q=mokolo"};
+    for (const std::string& target : places)
+        ASSERT_EQ(witness.request("GET", target).status, 200) << target;
+    ASSERT_EQ(witness.request("GET", "/media/seed/museum.svg").status, 200);
+    ASSERT_EQ(witness.request("GET", "/media/seed/missing.svg").status, 404);
+
+    // More idle connections than the server has descriptors: the rest wait in the listen queue.
+    std::vector<std::unique_ptr<HttpConnection>> idle;
+    for (rlim_t i = 0; i < descriptors + 20; ++i)
+        idle.push_back(std::make_unique<HttpConnection>(port, std::chrono::seconds(5)));
+    HttpAnswer media;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        media = witness.request("GET", "/media/seed/museum.svg");
+        if (media.status != 200)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    EXPECT_EQ(media.status, 503) << "media must not look missing for want of descriptors";
+    EXPECT_EQ(media.detail(), "The server has too many open files. Try again in a moment.");
+    for (const std::string& target : places) {
+        const HttpAnswer answer = witness.request("GET", target);
+        EXPECT_EQ(answer.status, 200) << target << ": " << answer.body;
+    }
 }

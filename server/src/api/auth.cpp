@@ -3,17 +3,23 @@
 #include "api/ApiContext.h"
 #include "api/UserJson.h"
 #include "core/Clock.h"
+#include "core/EmailKey.h"
+#include "core/HashingQueue.h"
 #include "core/Json.h"
-#include "core/Offload.h"
 #include "core/Random.h"
 #include "core/Texts.h"
 #include "core/Tokens.h"
 #include "db/Database.h"
 #include "db/LoginFailureStore.h"
+#include "db/RegistrationStore.h"
 #include "db/SessionStore.h"
 #include "db/UserStore.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
 
 namespace asio = boost::asio;
 using boost::beast::http::status;
@@ -40,59 +46,77 @@ void startSession(db::Connection& connection, const ApiContext& context, const s
     sessions.create(tokenHash, userId, now, now + context.settings.auth.tokenLifetime.count());
 }
 
-asio::awaitable<Response> registerUser(ApiContext& context, Request& request)
+HttpError tooManyRequests(std::string_view detail, std::chrono::seconds retryAfter)
+{
+    return HttpError(status::too_many_requests, detail, {{"Retry-After", std::to_string(retryAfter.count())}});
+}
+
+HttpError hashingBusy(const ApiContext& context)
+{
+    return HttpError(status::service_unavailable, texts::hashingBusy,
+                     {{"Retry-After", std::to_string(context.settings.hashing.busyRetryAfter.count())}});
+}
+
+asio::awaitable<Response> registerUser(ApiContext& context, HashingQueue& hashing, Request& request)
 {
     const Registration registration = context.validator.registration(json::parseObject(request.body));
-    const std::string emailKey = AccountValidator::emailKey(registration.email);
+    const std::string& address = request.remoteAddress;
+    const std::string emailKey = EmailKey::of(registration.email);
+    // A flood is turned away before it costs database work.
+    if (!hashing.hasRoom(HashingQueue::Kind::registration))
+        throw hashingBusy(context);
 
-    // Spares the slow hash for a taken address; the insert below still settles races.
-    const bool taken = context.database.withConnection(
-        [&](db::Connection& connection) { return UserStore(connection).findByEmailKey(emailKey).has_value(); });
-    if (taken)
-        throw HttpError(status::conflict, texts::emailTaken);
+    // Spares the slow hash for a blocked address or a taken e-mail; the transaction below decides.
+    context.database.withConnection([&](db::Connection& connection) {
+        if (auto wait = RegistrationStore(connection, context.settings.auth).blockedFor(address, unixNow()))
+            throw tooManyRequests(texts::tooManyRegistrations, *wait);
+        if (UserStore(connection).findByEmailKey(emailKey))
+            throw HttpError(status::conflict, texts::emailTaken);
+    });
 
-    const std::string passwordHash = co_await offload(
-        context.blockingPool, [&] { return context.hasher.hash(registration.password); });
+    const auto passwordHash = co_await hashing.run(HashingQueue::Kind::registration,
+                                                   [&] { return context.hasher.hash(registration.password); });
+    if (!passwordHash)
+        throw hashingBusy(context);
 
     const UserRecord user{random_text::hex(constants::userIdBytes), registration.fullName, registration.email,
                           registration.preferences, std::nullopt};
     const tokens::Issued token = tokens::issue();
     const std::int64_t now = unixNow();
-    const bool created = context.database.transaction([&](db::Connection& connection) {
-        if (!UserStore(connection).insert(user, emailKey, passwordHash, now))
-            return false;
+    context.database.transaction([&](db::Connection& connection) {
+        RegistrationStore registrations(connection, context.settings.auth);
+        registrations.lock(address);
+        if (auto wait = registrations.blockedFor(address, now))
+            throw tooManyRequests(texts::tooManyRegistrations, *wait);
+        if (!UserStore(connection).insert(user, emailKey, *passwordHash, now))
+            throw HttpError(status::conflict, texts::emailTaken);
+        registrations.record(address, now);
         startSession(connection, context, token.hash, user.id, now);
-        return true;
     });
-    if (!created)
-        throw HttpError(status::conflict, texts::emailTaken);
     co_return sessionAnswer(status::created, token.token, user);
 }
 
-asio::awaitable<Response> login(ApiContext& context, Request& request)
+asio::awaitable<Response> login(ApiContext& context, HashingQueue& hashing, Request& request)
 {
     const Credentials credentials = context.validator.credentials(json::parseObject(request.body));
     const std::string& address = request.remoteAddress;
-    const std::string emailKey = AccountValidator::emailKey(credentials.email);
+    const std::string emailKey = EmailKey::of(credentials.email);
     const std::int64_t started = unixNow();
 
     // Each attempt counts as a failure until the password proves right, so that guesses sent in
-    // parallel cannot all slip under the limit.
-    const auto blockedFor = context.database.transaction([&](db::Connection& connection) {
+    // parallel cannot all slip under the limit; the lock makes them count one after another.
+    context.database.transaction([&](db::Connection& connection) {
         LoginFailureStore failures(connection, context.settings.auth);
-        auto wait = failures.blockedFor(address, started);
-        if (!wait)
-            failures.record(address, emailKey, started);
-        return wait;
+        failures.lock(address);
+        if (auto wait = failures.blockedFor(address, started))
+            throw tooManyRequests(texts::tooManyLogins, *wait);
+        failures.record(address, emailKey, started);
     });
-    if (blockedFor)
-        throw HttpError(status::too_many_requests, texts::tooManyLogins,
-                        {{"Retry-After", std::to_string(blockedFor->count())}});
 
     const auto stored = context.database.withConnection([&](db::Connection& connection) {
-        return UserStore(connection).findByEmailKey(emailKey);
+        return UserStore(connection).findForSignIn(emailKey, EmailKey::legacy(credentials.email));
     });
-    const bool valid = co_await offload(context.blockingPool, [&] {
+    const auto valid = co_await hashing.run(HashingQueue::Kind::signIn, [&] {
         if (!stored) {
             context.hasher.verifyAgainstDummy(credentials.password);
             return false;
@@ -100,6 +124,8 @@ asio::awaitable<Response> login(ApiContext& context, Request& request)
         return context.hasher.verify(stored->passwordHash, credentials.password);
     });
     if (!valid)
+        throw hashingBusy(context);
+    if (!*valid)
         throw HttpError(status::unauthorized, texts::invalidCredentials);
 
     const tokens::Issued token = tokens::issue();
@@ -143,15 +169,27 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
     co_return sessionAnswer(status::ok, token.token, *user);
 }
 
+std::size_t hashingWorkers(const Settings& settings)
+{
+    if (settings.hashing.workers > 0)
+        return static_cast<std::size_t>(settings.hashing.workers);
+    // As many as the blocking pool has threads.
+    if (settings.threads > 0)
+        return static_cast<std::size_t>(settings.threads);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 void addAuthRoutes(Router& router, ApiContext& context)
 {
+    const auto hashing =
+        std::make_shared<HashingQueue>(context.blockingPool, hashingWorkers(context.settings), context.settings.hashing);
     const Body json = Body::json(context.settings.http.bodyBytes);
     router.add(verb::post, "/register", json, Access::anyone,
-               [&context](Request& request) { return registerUser(context, request); });
+               [&context, hashing](Request& request) { return registerUser(context, *hashing, request); });
     router.add(verb::post, "/login", json, Access::anyone,
-               [&context](Request& request) { return login(context, request); });
+               [&context, hashing](Request& request) { return login(context, *hashing, request); });
     router.add(verb::get, "/me", Body::none(), Access::signedIn,
                [&context](Request& request) { return me(context, request); });
     // Takes its avatar in the query; a body is tolerated, as it always was.

@@ -1,6 +1,8 @@
 #include "api/destinations.h"
 
 #include "api/ApiContext.h"
+#include "api/CatalogueCache.h"
+#include "api/CatalogueKeys.h"
 #include "api/DestinationJson.h"
 #include "core/RecommendationScorer.h"
 #include "core/Texts.h"
@@ -10,32 +12,70 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 
+#include <boost/json/serialize.hpp>
+
+#include <memory>
+
 namespace asio = boost::asio;
 using boost::beast::http::status;
 using boost::beast::http::verb;
 
 namespace {
 
-asio::awaitable<Response> search(ApiContext& context, Request& request)
+// The answer to `key` for the catalogue as it is now: kept from an earlier request, or made by
+// `makeAnswer` (nullopt when there is none) and kept.
+template <class MakeAnswer>
+std::shared_ptr<const std::string> catalogueAnswer(CatalogueCache& cache, DestinationStore& places,
+                                                   const std::string& key, MakeAnswer makeAnswer)
 {
-    const DestinationFilter filter = context.catalogueValidator.filter(request.query);
-    const auto places = context.database.withConnection([&](db::Connection& connection) {
-        return DestinationStore(connection).search(filter, context.settings.catalogue.maxResults);
-    });
-    co_return Response::json(status::ok, resultsJson(places, destinationJson));
+    const CatalogueVersion version = places.version();
+    if (auto kept = cache.find(key, version))
+        return kept;
+    const std::optional<boost::json::value> json = makeAnswer();
+    if (!json)
+        return nullptr;
+    auto answer = std::make_shared<const std::string>(boost::json::serialize(*json));
+    cache.store(key, version, answer);
+    return answer;
 }
 
-asio::awaitable<Response> destination(ApiContext& context, Request& request)
+Response okWith(const std::string& answer)
+{
+    return Response{status::ok, answer, {}, std::nullopt};
+}
+
+asio::awaitable<Response> search(ApiContext& context, CatalogueCache& cache, Request& request)
+{
+    const DestinationFilter filter = context.catalogueValidator.filter(request.query);
+    const auto answer = context.database.withConnection([&](db::Connection& connection) {
+        DestinationStore places(connection);
+        return catalogueAnswer(cache, places, catalogue_keys::search(filter), [&] {
+            return std::optional<boost::json::value>(
+                resultsJson(places.search(filter, context.settings.catalogue.maxResults), destinationJson));
+        });
+    });
+    co_return okWith(*answer);
+}
+
+asio::awaitable<Response> destination(ApiContext& context, CatalogueCache& cache, Request& request)
 {
     const std::string& id = request.param("id");
-    std::optional<DestinationRecord> place;
+    std::shared_ptr<const std::string> answer;
     if (CatalogueValidator::isPossibleId(id)) {
-        place = context.database.withConnection(
-            [&](db::Connection& connection) { return DestinationStore(connection).find(id); });
+        answer = context.database.withConnection([&](db::Connection& connection) {
+            DestinationStore places(connection);
+            const auto makeAnswer = [&]() -> std::optional<boost::json::value> {
+                const auto place = places.find(id);
+                if (!place)
+                    return std::nullopt;
+                return destinationJson(*place);
+            };
+            return catalogueAnswer(cache, places, catalogue_keys::place(id), makeAnswer);
+        });
     }
-    if (!place)
+    if (!answer)
         throw HttpError(status::not_found, texts::destinationNotFound);
-    co_return Response::json(status::ok, destinationJson(*place));
+    co_return okWith(*answer);
 }
 
 // Scores the places that match an interest and the most popular ones: any other place has only its
@@ -70,10 +110,13 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
 
 void addDestinationRoutes(Router& router, ApiContext& context)
 {
+    // Shared by the routes' handlers, so it lives as long as the router does.
+    const auto cache = std::make_shared<CatalogueCache>(constants::cachedCatalogueAnswers,
+                                                        constants::cachedCatalogueBytes);
     router.add(verb::get, "/destinations", Body::none(), Access::anyone,
-               [&context](Request& request) { return search(context, request); });
+               [&context, cache](Request& request) { return search(context, *cache, request); });
     router.add(verb::get, "/destinations/{id}", Body::none(), Access::anyone,
-               [&context](Request& request) { return destination(context, request); });
+               [&context, cache](Request& request) { return destination(context, *cache, request); });
     router.add(verb::get, "/recommendations", Body::none(), Access::signedIn,
                [&context](Request& request) { return recommendations(context, request); });
 }

@@ -68,6 +68,13 @@ std::optional<std::string_view> rangeOf(const Request& request, std::string_view
     return validator == tag || validator == lastModified ? range : std::nullopt;
 }
 
+// A file that exists but cannot be opened for want of descriptors is no missing file: the client
+// should come back, not forget the picture.
+bool outOfDescriptors(const boost::system::error_code& ec)
+{
+    return ec == std::errc::too_many_files_open || ec == std::errc::too_many_files_open_in_system;
+}
+
 asio::awaitable<Response> media(ApiContext& context, Request& request)
 {
     const auto file = context.media.resolve(request.param("path"));
@@ -76,6 +83,8 @@ asio::awaitable<Response> media(ApiContext& context, Request& request)
     FileSlice slice;
     boost::beast::error_code ec;
     slice.file.open(file->path.c_str(), boost::beast::file_mode::scan, ec);
+    if (outOfDescriptors(ec))
+        throw HttpError(status::service_unavailable, texts::outOfDescriptors);
     const std::uint64_t size = ec ? 0 : slice.file.size(ec);
     std::error_code statError;
     const fs::file_time_type modifiedAt = fs::last_write_time(file->path, statError);

@@ -1,5 +1,6 @@
 #include "core/AccountValidator.h"
 
+#include "core/EmailKey.h"
 #include "core/Json.h"
 #include "core/Keys.h"
 #include "core/Texts.h"
@@ -9,19 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// Spaces and control characters (C0, DEL and the C1 range U+0080..U+009F, encoded as C2 80..C2 9F).
-bool hasSpaceOrControl(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte <= 0x20 || byte == 0x7F)
-            return true;
-        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
-            return true;
-    }
-    return false;
-}
 
 std::string joined(const auto& keys)
 {
@@ -70,14 +58,6 @@ std::string AccountValidator::avatar(std::optional<std::string_view> key) const
     return std::string(*key);
 }
 
-std::string AccountValidator::emailKey(std::string_view email)
-{
-    std::string key(utf8::trimmed(email));
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return key;
-}
-
 std::string AccountValidator::validEmail(std::string_view raw) const
 {
     const std::string_view email = utf8::trimmed(raw);
@@ -86,10 +66,12 @@ std::string AccountValidator::validEmail(std::string_view raw) const
     if (utf8::codePoints(email) > m_limits.maxEmailCodePoints)
         throw HttpError::unprocessable(
             texts::fieldError("email", texts::atMost(m_limits.maxEmailCodePoints, "characters")));
+    if (EmailKey::hasHiddenCharacter(email))
+        throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeVisibleEmail));
     const auto at = email.rfind('@');
-    if (at == std::string_view::npos || at == 0 || at + 1 == email.size() || hasSpaceOrControl(email))
+    if (at == std::string_view::npos || at == 0 || at + 1 == email.size())
         throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeEmail));
-    return std::string(email);
+    return EmailKey::display(email);
 }
 
 std::string AccountValidator::validPassword(std::string_view raw) const

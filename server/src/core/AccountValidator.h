@@ -12,7 +12,7 @@
 struct Registration
 {
     std::string fullName;   // trimmed
-    std::string email;      // trimmed, as typed
+    std::string email;      // trimmed, in NFC, case kept
     std::string password;   // exactly as typed
     std::vector<std::string> preferences;   // known interest keys, first occurrence order
 };
@@ -32,9 +32,6 @@ public:
     Registration registration(const boost::json::object& body) const;
     Credentials credentials(const boost::json::object& body) const;
     std::string avatar(std::optional<std::string_view> key) const;
-
-    // The form under which e-mail addresses are unique and looked up: trimmed, ASCII letters lowered.
-    static std::string emailKey(std::string_view email);
 
 private:
     std::string validEmail(std::string_view raw) const;

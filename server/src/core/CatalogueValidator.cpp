@@ -112,5 +112,7 @@ std::int64_t CatalogueValidator::recommendationLimit(const QueryParams& query) c
 
 bool CatalogueValidator::isPossibleId(std::string_view id)
 {
-    return !id.empty() && id.size() <= constants::maxDestinationIdBytes && utf8::isValid(id);
+    // PostgreSQL would cut an id at U+0000 and find the place named by what came before it.
+    return !id.empty() && id.size() <= constants::maxDestinationIdBytes && utf8::isValid(id)
+        && id.find('\0') == std::string_view::npos;
 }

@@ -1,5 +1,7 @@
 #include "core/CommandLine.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -20,6 +22,10 @@ const Option options[] = {
     {"--public-url", "KOLAVIA_PUBLIC_URL"},
     {"--seed", "KOLAVIA_SEED"},
     {"--threads", nullptr},
+    {"--max-failed-logins", "KOLAVIA_MAX_FAILED_LOGINS"},
+    {"--max-registrations", "KOLAVIA_MAX_REGISTRATIONS"},
+    {"--max-connections-per-address", "KOLAVIA_MAX_CONNECTIONS_PER_ADDRESS"},
+    {"--trusted-proxy", "KOLAVIA_TRUSTED_PROXY"},
 };
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -34,6 +40,41 @@ std::optional<int> parseInt(std::string_view text)
     if (ec != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+template <typename Invalid>
+int positiveLimit(std::string_view text, const Invalid& invalid)
+{
+    const auto value = parseInt(text);
+    if (!value || *value < 1)
+        throw invalid("a whole number of at least 1");
+    return *value;
+}
+
+// Comma-separated IP addresses in the spelling peer addresses are compared in (IPv4-mapped IPv6 as IPv4).
+template <typename Invalid>
+std::vector<std::string> addressList(std::string_view text, const Invalid& invalid)
+{
+    std::vector<std::string> addresses;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        boost::system::error_code ec;
+        auto address = boost::asio::ip::make_address(std::string(item), ec);
+        if (ec)
+            throw invalid("IP addresses separated by commas");
+        if (address.is_v6() && address.to_v6().is_v4_mapped())
+            address = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6());
+        addresses.push_back(address.to_string());
+    }
+    if (addresses.empty())
+        throw invalid("IP addresses separated by commas");
+    return addresses;
 }
 
 std::string defaultDataDir(const CommandLine::Environment& environment)
@@ -62,11 +103,22 @@ std::string CommandLine::usage()
            "                       media/seed/ beside it (default data/destinations.json beside this\n"
            "                       program, else ../share/kolavia-server/destinations.json)\n"
            "  --threads N          worker threads (default: one per core)\n"
+           "  --max-failed-logins N\n"
+           "                       wrong passwords per client address in 15 minutes before sign-in\n"
+           "                       is refused for a while (default 10)\n"
+           "  --max-registrations N\n"
+           "                       new accounts per client address per hour (default 10)\n"
+           "  --max-connections-per-address N\n"
+           "                       connections open at once from one client address (default 256)\n"
+           "  --trusted-proxy ADDRESS[,ADDRESS...]\n"
+           "                       load balancers whose X-Forwarded-For header names the client address\n"
+           "                       (default none: the header is ignored)\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
-           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL, KOLAVIA_SEED\n"
-           "(flags win).\n";
+           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL, KOLAVIA_SEED,\n"
+           "KOLAVIA_MAX_FAILED_LOGINS, KOLAVIA_MAX_REGISTRATIONS, KOLAVIA_MAX_CONNECTIONS_PER_ADDRESS,\n"
+           "KOLAVIA_TRUSTED_PROXY (flags win).\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& arguments, const Environment& environment)
@@ -158,5 +210,13 @@ void CommandLine::apply(const std::string& name, const std::string& value, const
         if (!threads || *threads < 1 || *threads > constants::maxThreads)
             throw invalid("a number from 1 to " + std::to_string(constants::maxThreads));
         settings.threads = *threads;
+    } else if (name == "--max-failed-logins") {
+        settings.auth.maxFailedLogins = positiveLimit(value, invalid);
+    } else if (name == "--max-registrations") {
+        settings.auth.maxRegistrations = positiveLimit(value, invalid);
+    } else if (name == "--max-connections-per-address") {
+        settings.http.connectionsPerAddress = static_cast<std::size_t>(positiveLimit(value, invalid));
+    } else if (name == "--trusted-proxy") {
+        settings.trustedProxies = addressList(value, invalid);
     }
 }

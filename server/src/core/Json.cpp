@@ -7,7 +7,47 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/parse_options.hpp>
 
+#include <algorithm>
+
 namespace json {
+
+namespace {
+
+bool holdsNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+
+bool anyTextHoldsNul(const boost::json::value& value)
+{
+    if (value.is_string())
+        return holdsNul(value.get_string());
+    if (value.is_array()) {
+        const auto& items = value.get_array();
+        return std::any_of(items.begin(), items.end(), [](const auto& item) { return anyTextHoldsNul(item); });
+    }
+    if (value.is_object()) {
+        for (const auto& member : value.get_object()) {
+            if (holdsNul(member.key()) || anyTextHoldsNul(member.value()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Refused for every route alike: PostgreSQL cannot store U+0000 in text and would cut it there,
+// while SQLite keeps it, so such a text would mean different things on the two databases.
+void refuseNul(const boost::json::object& object)
+{
+    for (const auto& member : object) {
+        if (holdsNul(member.key()))
+            throw HttpError::unprocessable(texts::nulInJson);
+        if (anyTextHoldsNul(member.value()))
+            throw HttpError::unprocessable(texts::fieldError(member.key(), texts::mustNotContainNul));
+    }
+}
+
+} // namespace
 
 boost::json::object parseObject(std::string_view body)
 {
@@ -19,6 +59,7 @@ boost::json::object parseObject(std::string_view body)
         throw HttpError::badRequest(texts::malformedJson);
     if (!value.is_object())
         throw HttpError::unprocessable(texts::bodyNotObject);
+    refuseNul(value.as_object());
     return std::move(value.as_object());
 }
 

@@ -8,7 +8,8 @@
 // Reading request bodies: every failure becomes the 400 or 422 answer that names the problem.
 namespace json {
 
-// 400 "Malformed JSON body" unless the text is JSON; 422 unless it is an object.
+// 400 "Malformed JSON body" unless the text is JSON; 422 unless it is an object, or when any of its
+// texts (names included) holds U+0000.
 boost::json::object parseObject(std::string_view body);
 
 // 422 when the field is absent or not a string.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every tunable of the server with its default, in one place. The command line fills the first block;
 // the limits keep their defaults in production and are lowered by tests that need to reach them.
@@ -19,6 +20,7 @@ struct HttpLimits
     std::chrono::seconds writeTimeout{30};
     std::chrono::milliseconds lingerTimeout{1000};   // draining a refused upload before closing
     std::chrono::seconds shutdownGrace{5};     // running requests finishing after SIGTERM
+    std::size_t connectionsPerAddress = 256;   // open at once from one client address
 };
 
 struct AuthPolicy
@@ -26,6 +28,8 @@ struct AuthPolicy
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
     int maxFailedLogins = 10;
     std::chrono::seconds failedLoginWindow = std::chrono::minutes(15);
+    int maxRegistrations = 10;                 // new accounts per client address per window
+    std::chrono::seconds registrationWindow = std::chrono::hours(1);
 };
 
 struct PasswordPolicy
@@ -64,6 +68,16 @@ struct UploadLimits
     std::chrono::seconds readTimeout{300};     // a whole upload, from its first byte
 };
 
+// Password hashing, off the I/O threads: sign-ins are hashed before any waiting registration, and each
+// kind waits in a bounded queue of its own, so a flood of registrations cannot hold sign-ins back.
+struct HashingLimits
+{
+    int workers = 0;                          // hashes at once; 0 means one per server thread
+    std::size_t signInQueue = 64;             // waiting beyond these answers 503
+    std::size_t registrationQueue = 8;
+    std::chrono::seconds busyRetryAfter{2};   // Retry-After of that 503
+};
+
 struct WebSocketLimits
 {
     std::size_t messageBytes = 64 * 1024;
@@ -78,6 +92,8 @@ inline constexpr std::size_t userIdBytes = 16;            // 128-bit user ids
 inline constexpr std::size_t jsonMaxDepth = 32;
 inline constexpr int maxThreads = 256;
 inline constexpr std::size_t firstReadBytes = 4096;       // read while waiting for a request to start
+// Unparsed request bytes held beyond the header limit: a chunk header or trailer longer than this is refused.
+inline constexpr std::size_t framingBytes = 64 * 1024;
 inline constexpr std::chrono::milliseconds acceptRetryDelay{100};   // after a failed accept (out of descriptors)
 inline constexpr std::chrono::milliseconds drainPollInterval{20};
 inline constexpr double earthRadiusKm = 6371.0;
@@ -85,6 +101,12 @@ inline constexpr std::size_t maxDestinationIdBytes = 200;   // longer ids name n
 inline constexpr std::size_t ioChunkBytes = 64 * 1024;      // uploads read and files sent per step
 inline constexpr std::size_t storedNameBytes = 16;          // random part of generated file names
 inline constexpr std::string_view temporaryFolder = "tmp";  // uploads in progress, under the data folder
+// Distinct SQL texts kept prepared on one database connection; searches with more words or filters
+// make new texts, so the cache starts afresh when full.
+inline constexpr std::size_t preparedStatementsPerConnection = 128;
+// Serialised answers of the public catalogue routes kept between requests (see CatalogueCache).
+inline constexpr std::size_t cachedCatalogueAnswers = 1024;
+inline constexpr std::size_t cachedCatalogueBytes = 64 * 1024 * 1024;
 
 // Recommendation score: each interest a place matches adds its weights, popularity (0 to 100)
 // adds up to popularityWeight.
@@ -106,6 +128,8 @@ struct Settings
     int threads = 0;           // 0 means one per core
     // The catalogue loaded into an empty database; its pictures are in media/ next to it.
     std::string seedFile = SeedLocation::forThisProgram().string();
+    // Load balancers whose X-Forwarded-For names the client; from any other peer the header is ignored.
+    std::vector<std::string> trustedProxies;
 
     HttpLimits http;
     AuthPolicy auth;
@@ -115,6 +139,7 @@ struct Settings
     MediaPolicy media;
     UploadLimits upload;
     WebSocketLimits webSocket;
+    HashingLimits hashing;
 
     std::size_t databaseBusyTimeoutMs = 5000;
 };

@@ -13,6 +13,8 @@ inline constexpr std::string_view invalidCredentials = "Invalid email or passwor
 inline constexpr std::string_view notAuthenticated = "Not authenticated";
 inline constexpr std::string_view invalidToken = "Invalid or expired token";
 inline constexpr std::string_view tooManyLogins = "Too many failed login attempts. Try again later.";
+inline constexpr std::string_view tooManyRegistrations = "Too many accounts created from this address. Try again later.";
+inline constexpr std::string_view hashingBusy = "The server is busy checking passwords. Try again in a moment.";
 
 inline constexpr std::string_view malformedJson = "Malformed JSON body";
 inline constexpr std::string_view bodyNotObject = "Request body must be a JSON object";
@@ -29,6 +31,15 @@ inline constexpr std::string_view destinationNotFound = "Destination not found";
 inline constexpr std::string_view mediaNotFound = "Media file not found";
 inline constexpr std::string_view rangeNotSatisfiable = "Requested range not satisfiable";
 inline constexpr std::string_view noBodyExpected = "This endpoint takes no request body";
+inline constexpr std::string_view chunkFramingTooLarge = "Chunk header or trailer too large";
+inline constexpr std::string_view transferEncodingNotChunked =
+    "Transfer-Encoding must name chunked once, as its last coding";
+inline constexpr std::string_view transferEncodingInHttp10 = "Transfer-Encoding is not accepted in HTTP/1.0 requests";
+inline constexpr std::string_view hostRequired = "An HTTP/1.1 request needs exactly one Host header";
+inline constexpr std::string_view duplicateHost = "A request may carry only one Host header";
+inline constexpr std::string_view tooManyConnections = "Too many open connections from this address";
+inline constexpr std::string_view outOfDescriptors = "The server has too many open files. Try again in a moment.";
+inline constexpr std::string_view nulInJson = "JSON text must not contain the character U+0000";
 
 // Uploads (multipart/form-data).
 inline constexpr std::string_view notMultipart = "Request body must be multipart/form-data with a boundary";
@@ -52,6 +63,8 @@ inline constexpr std::string_view isRequired = "is required";
 inline constexpr std::string_view mustBeString = "must be a string";
 inline constexpr std::string_view mustNotBeBlank = "must not be blank";
 inline constexpr std::string_view mustBeEmail = "must be a valid email address";
+inline constexpr std::string_view mustBeVisibleEmail =
+    "must not contain invisible characters, control characters or spaces";
 inline constexpr std::string_view mustBeStringArray = "must be an array of strings";
 inline constexpr std::string_view onlyInterests = "may only contain these interests: ";
 inline constexpr std::string_view avatarRequired = "Query parameter 'avatar' is required";
@@ -59,6 +72,7 @@ inline constexpr std::string_view avatarOneOf = "Query parameter 'avatar' must b
 
 // Query parameters: "Query parameter 'min_price' must be a non-negative integer".
 inline constexpr std::string_view mustBeText = "must be valid UTF-8 text";
+inline constexpr std::string_view mustNotContainNul = "must not contain the character U+0000";
 inline constexpr std::string_view mustBeNonNegativeInteger = "must be a non-negative integer";
 inline constexpr std::string_view mustBeLatitude = "must be a number from -90 to 90";
 inline constexpr std::string_view mustBeLongitude = "must be a number from -180 to 180";

@@ -3,7 +3,20 @@
 #include "db/PostgresConnection.h"
 #include "db/SqliteConnection.h"
 
+#include <algorithm>
+
 namespace db {
+
+namespace {
+
+// Where a thread looks first: the slot it was served from last time, so that a worker keeps its
+// connection (and that connection's prepared statements) while others keep theirs.
+thread_local std::size_t preferredSlot = [] {
+    static std::atomic<std::size_t> nextThread{0};
+    return nextThread.fetch_add(1);
+}();
+
+} // namespace
 
 std::unique_ptr<Database> Database::open(const std::string& url, std::size_t poolSize, int busyTimeoutMs)
 {
@@ -16,58 +29,70 @@ std::unique_ptr<Database> Database::open(const std::string& url, std::size_t poo
     } else {
         throw DatabaseError("unsupported database address (expected sqlite:PATH or postgresql://...)");
     }
-    auto database = std::make_unique<Database>(std::move(connector), poolSize);
-    database->withConnection([](Connection&) {});
-    return database;
+    return std::make_unique<Database>(connector, poolSize);
 }
 
-Database::Database(Connector connector, std::size_t poolSize)
-    : m_connector(std::move(connector))
-    , m_poolSize(std::max<std::size_t>(poolSize, 1))
+Database::Database(const Connector& connector, std::size_t poolSize)
 {
+    const std::size_t count = std::max<std::size_t>(poolSize, 1);
+    m_slots.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto slot = std::make_unique<Slot>();
+        slot->connection = connector();
+        m_slots.push_back(std::move(slot));
+    }
 }
 
 Database::~Database() = default;
 
-std::unique_ptr<Connection> Database::acquire()
+Database::Slot* Database::tryAcquire()
 {
-    std::unique_lock lock(m_mutex);
-    m_available.wait(lock, [this] { return !m_idle.empty() || m_opened < m_poolSize; });
-    if (!m_idle.empty()) {
-        auto connection = std::move(m_idle.back());
-        m_idle.pop_back();
-        return connection;
+    const std::size_t count = m_slots.size();
+    const std::size_t first = preferredSlot % count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = (first + i) % count;
+        Slot& slot = *m_slots[index];
+        bool expected = false;
+        if (!slot.busy.load(std::memory_order_seq_cst) && slot.busy.compare_exchange_strong(expected, true)) {
+            preferredSlot = index;
+            return &slot;
+        }
     }
-    ++m_opened;
-    lock.unlock();
-    try {
-        return m_connector();
-    } catch (...) {
-        lock.lock();
-        --m_opened;
-        m_available.notify_one();
-        throw;
-    }
+    return nullptr;
 }
 
-void Database::release(std::unique_ptr<Connection> connection)
+Database::Slot& Database::acquire()
 {
-    {
+    if (Slot* slot = tryAcquire())
+        return *slot;
+    std::unique_lock lock(m_mutex);
+    ++m_waiting;
+    Slot* slot = nullptr;
+    m_available.wait(lock, [&] { return (slot = tryAcquire()) != nullptr; });
+    --m_waiting;
+    return *slot;
+}
+
+void Database::release(Slot& slot)
+{
+    slot.busy.store(false, std::memory_order_seq_cst);
+    // Both sides are sequentially consistent: either a waiter that counted itself in is seen here, or
+    // its next look finds this slot free.
+    if (m_waiting.load(std::memory_order_seq_cst) > 0) {
         std::lock_guard lock(m_mutex);
-        m_idle.push_back(std::move(connection));
+        m_available.notify_one();
     }
-    m_available.notify_one();
 }
 
 Database::Lease::Lease(Database& database)
     : m_database(database)
-    , m_connection(database.acquire())
+    , m_slot(database.acquire())
 {
 }
 
 Database::Lease::~Lease()
 {
-    m_database.release(std::move(m_connection));
+    m_database.release(m_slot);
 }
 
 } // namespace db

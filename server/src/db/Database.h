@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -11,17 +12,20 @@
 
 namespace db {
 
-// A small pool of connections to one database, SQLite or PostgreSQL. Calls are synchronous and short;
-// a caller that finds every connection busy waits for one.
+// A fixed set of connections to one database, SQLite or PostgreSQL, all opened before the server
+// accepts anyone: a later shortage of file descriptors cannot keep a request from its query. Calls are
+// synchronous and short; a thread finds the connection it used last free most of the time, without a
+// lock, and waits only when every connection is busy.
 class Database
 {
 public:
     using Connector = std::function<std::unique_ptr<Connection>()>;
 
-    // "sqlite:PATH" or "postgresql://..."; connects once at once so that a wrong address fails early.
+    // "sqlite:PATH" or "postgresql://..."; a wrong address fails here, not at the first request.
     static std::unique_ptr<Database> open(const std::string& url, std::size_t poolSize, int busyTimeoutMs);
 
-    Database(Connector connector, std::size_t poolSize);
+    // Calls the connector poolSize times (at least once) and never again.
+    Database(const Connector& connector, std::size_t poolSize);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -56,6 +60,12 @@ public:
     }
 
 private:
+    struct Slot
+    {
+        std::unique_ptr<Connection> connection;
+        std::atomic<bool> busy{false};
+    };
+
     class Lease
     {
     public:
@@ -63,20 +73,19 @@ private:
         ~Lease();
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
-        Connection& connection() { return *m_connection; }
+        Connection& connection() { return *m_slot.connection; }
 
     private:
         Database& m_database;
-        std::unique_ptr<Connection> m_connection;
+        Slot& m_slot;
     };
 
-    std::unique_ptr<Connection> acquire();
-    void release(std::unique_ptr<Connection> connection);
+    Slot& acquire();
+    Slot* tryAcquire();
+    void release(Slot& slot);
 
-    Connector m_connector;
-    std::size_t m_poolSize;
-    std::size_t m_opened = 0;
-    std::vector<std::unique_ptr<Connection>> m_idle;
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::atomic<std::size_t> m_waiting{0};
     std::mutex m_mutex;
     std::condition_variable m_available;
 };

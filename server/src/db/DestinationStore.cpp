@@ -204,6 +204,16 @@ std::int64_t DestinationStore::count()
     return m_connection.query("SELECT COUNT(*) FROM destinations").at(0).integer(0);
 }
 
+CatalogueVersion DestinationStore::version()
+{
+    const db::Rows rows = m_connection.query(
+        "SELECT places.n, places.newest, photos.n, photos.newest"
+        " FROM (SELECT COUNT(*) AS n, COALESCE(MAX(created_at), 0) AS newest FROM destinations) places,"
+        " (SELECT COUNT(*) AS n, COALESCE(MAX(created_at), 0) AS newest FROM destination_photos) photos");
+    const db::Row& row = rows.at(0);
+    return {row.integer(0), row.integer(1), row.integer(2), row.integer(3)};
+}
+
 std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit)
 {
     const bool sqlite = m_connection.dialect() == db::Dialect::Sqlite;

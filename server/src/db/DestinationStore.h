@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DestinationFilter.h"
+#include "db/CatalogueVersion.h"
 #include "db/Connection.h"
 #include "db/DestinationRecord.h"
 
@@ -21,6 +22,7 @@ public:
     std::optional<DestinationRecord> find(std::string_view id);
     bool exists(std::string_view id);
     std::int64_t count();
+    CatalogueVersion version();
 
     // Places passing every part of the filter. Each word must occur, anywhere inside a word, in the
     // folded name, quartier, tags or description. With words the best match comes first (a word

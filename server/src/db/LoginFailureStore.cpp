@@ -1,6 +1,13 @@
 #include "db/LoginFailureStore.h"
 
+#include "db/AddressLock.h"
+
 #include <algorithm>
+
+void LoginFailureStore::lock(std::string_view address)
+{
+    db::lockAddress(m_connection, db::AddressCount::failedLogins, address);
+}
 
 std::optional<std::chrono::seconds> LoginFailureStore::blockedFor(std::string_view address, std::int64_t now)
 {

@@ -15,6 +15,8 @@ public:
     LoginFailureStore(db::Connection& connection, const AuthPolicy& policy)
         : m_connection(connection), m_policy(policy) {}
 
+    // Inside a transaction: keeps the address's other attempts waiting until this one committed.
+    void lock(std::string_view address);
     // How long the address must wait when it reached the limit; nothing when it may try.
     std::optional<std::chrono::seconds> blockedFor(std::string_view address, std::int64_t now);
     void record(std::string_view address, std::string_view emailKey, std::int64_t now);

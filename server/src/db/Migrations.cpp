@@ -2,10 +2,13 @@
 
 #include "core/Clock.h"
 #include "db/Database.h"
+#include "db/EmailKeyFolding.h"
 
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -19,6 +22,8 @@ struct Migration
     std::string_view sqliteSql = {};     // then what only one of them has (text indexes)
     std::string_view postgresSql = {};
     std::string_view requirement = {};   // what the database must offer, told when the step fails
+    // then what only the server can compute; answers notices for the operator
+    std::vector<std::string> (*compute)(Connection&) = nullptr;
 };
 
 // Append only: a released step is never edited, a change is a new step.
@@ -154,6 +159,18 @@ constexpr Migration migrations[] = {
      "It needs SQLite's FTS5 trigram tokenizer (SQLite 3.34 or newer), or on PostgreSQL the pg_trgm extension"
      " in this database: PostgreSQL's contrib modules installed, and CREATE EXTENSION pg_trgm run once by a"
      " superuser or allowed to the server's user"},
+    // Registrations per client address, limited like failed sign-ins. Written to run again harmlessly on
+    // a database whose recorded version was set back to redo an earlier step.
+    {5, "registrations per address", R"sql(
+        CREATE TABLE IF NOT EXISTS registrations (
+            address TEXT NOT NULL,
+            registered_at BIGINT NOT NULL
+        );
+        CREATE INDEX IF NOT EXISTS registrations_address_idx ON registrations(address, registered_at);
+        CREATE INDEX IF NOT EXISTS registrations_time_idx ON registrations(registered_at);
+    )sql"},
+    // E-mail keys become Unicode-folded (NFC, case folding), so that look-alike spellings name one account.
+    {6, "folded e-mail keys", "", "", "", "", foldEmailKeys},
 };
 
 // A step that fails names itself and what it needs, rather than leaving only the driver's message.
@@ -168,9 +185,10 @@ constexpr Migration migrations[] = {
 
 } // namespace
 
-void migrate(Database& database)
+void migrate(Database& database, std::optional<std::int64_t> upToVersion)
 {
-    database.transaction([](Connection& connection) {
+    std::vector<std::string> notices;
+    database.transaction([&](Connection& connection) {
         connection.lockForMigrations();
         connection.execScript("CREATE TABLE IF NOT EXISTS schema_migrations ("
                               " version BIGINT PRIMARY KEY,"
@@ -184,6 +202,8 @@ void migrate(Database& database)
         for (const Migration& migration : migrations) {
             if (migration.version <= current)
                 continue;
+            if (upToVersion && migration.version > *upToVersion)
+                break;
             const std::string_view own =
                 connection.dialect() == Dialect::Sqlite ? migration.sqliteSql : migration.postgresSql;
             try {
@@ -191,6 +211,10 @@ void migrate(Database& database)
                     connection.execScript(migration.sql);
                 if (!own.empty())
                     connection.execScript(own);
+                if (migration.compute) {
+                    for (std::string& notice : migration.compute(connection))
+                        notices.push_back("schema step " + std::to_string(migration.version) + ": " + std::move(notice));
+                }
             } catch (const DatabaseError& error) {
                 fail(migration, error);
             }
@@ -198,6 +222,9 @@ void migrate(Database& database)
                             {migration.version, std::string(migration.name), unixNow()});
         }
     });
+    // Told once the steps are committed, so that an operator never reads of a change that was rolled back.
+    for (const std::string& notice : notices)
+        std::cerr << "kolavia-server: " << notice << std::endl;
 }
 
 } // namespace db

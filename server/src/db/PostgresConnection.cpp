@@ -1,5 +1,7 @@
 #include "db/PostgresConnection.h"
 
+#include "core/Settings.h"
+
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -65,6 +67,38 @@ PostgresConnection::PostgresConnection(const std::string& url)
         throw DatabaseError(message);
     }
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    try {
+        configureSession();
+    } catch (...) {
+        PQfinish(m_conn);
+        throw;
+    }
+}
+
+// A kept statement is planned again for each call's values: a generic plan could pass over the text
+// index that a given search word makes worthwhile.
+void PostgresConnection::configureSession()
+{
+    Result result(PQexec(m_conn, "SET plan_cache_mode = force_custom_plan"));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw DatabaseError(errorOf(m_conn, result.get()));
+}
+
+const std::string& PostgresConnection::preparedName(std::string_view sql)
+{
+    if (const auto found = m_prepared.find(sql); found != m_prepared.end())
+        return found->second;
+    if (m_prepared.size() >= constants::preparedStatementsPerConnection) {
+        Result result(PQexec(m_conn, "DEALLOCATE ALL"));
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            throw DatabaseError(errorOf(m_conn, result.get()));
+        m_prepared.clear();
+    }
+    std::string name = "k" + std::to_string(++m_lastStatement);
+    Result result(PQprepare(m_conn, name.c_str(), numberedPlaceholders(sql).c_str(), 0, nullptr));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw DatabaseError(errorOf(m_conn, result.get()));
+    return m_prepared.emplace(std::string(sql), std::move(name)).first->second;
 }
 
 PostgresConnection::~PostgresConnection()
@@ -145,9 +179,12 @@ void PostgresConnection::ensureConnected()
         return;
     if (m_inTransaction)
         throw DatabaseError("PostgreSQL: connection lost during a transaction");
+    // The server side of the old session, its prepared statements included, is gone.
+    m_prepared.clear();
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw DatabaseError(errorOf(m_conn));
+    configureSession();
 }
 
 std::int64_t PostgresConnection::run(std::string_view sql, const Params& params, Rows* rows)
@@ -167,9 +204,9 @@ std::int64_t PostgresConnection::run(std::string_view sql, const Params& params,
         values[i] = texts[i].c_str();
     }
 
-    const std::string statement = numberedPlaceholders(sql);
-    Result result(PQexecParams(m_conn, statement.c_str(), static_cast<int>(params.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0));
+    const std::string& statement = preparedName(sql);
+    Result result(PQexecPrepared(m_conn, statement.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
+                                 nullptr, 0));
     const auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw DatabaseError(errorOf(m_conn, result.get()));

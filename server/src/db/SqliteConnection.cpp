@@ -1,5 +1,7 @@
 #include "db/SqliteConnection.h"
 
+#include "core/Settings.h"
+
 #include <sqlite3.h>
 
 #include <memory>
@@ -8,18 +10,36 @@ namespace db {
 
 namespace {
 
-struct StatementFinalizer
+// Leaves a cached statement ready for its next use, whatever happened to this one; a statement left
+// unreset would also hold its read transaction open.
+struct StatementReset
 {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    void operator()(sqlite3_stmt* statement) const
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
 };
 
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using StatementUse = std::unique_ptr<sqlite3_stmt, StatementReset>;
+
+// Global memory statistics take a process-wide mutex on every allocation; nothing reads them. The
+// setting is only accepted before SQLite initialises, which the first connection does.
+void configureLibraryOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
 
 } // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, int busyTimeoutMs)
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    configureLibraryOnce();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
@@ -27,10 +47,15 @@ SqliteConnection::SqliteConnection(const std::string& path, int busyTimeoutMs)
     }
     try {
         sqlite3_busy_timeout(m_db, busyTimeoutMs);
+        m_statements = std::make_unique<SqliteStatementCache>(m_db, constants::preparedStatementsPerConnection);
+        // Sorts and statement journals in memory: a query never needs a new file descriptor, which a
+        // server holding many connections may not have to spare.
         execScript("PRAGMA journal_mode = WAL;"
                    "PRAGMA synchronous = FULL;"
-                   "PRAGMA foreign_keys = ON;");
+                   "PRAGMA foreign_keys = ON;"
+                   "PRAGMA temp_store = MEMORY;");
     } catch (...) {
+        m_statements.reset();
         sqlite3_close(m_db);
         throw;
     }
@@ -38,6 +63,7 @@ SqliteConnection::SqliteConnection(const std::string& path, int busyTimeoutMs)
 
 SqliteConnection::~SqliteConnection()
 {
+    m_statements.reset();
     sqlite3_close(m_db);
 }
 
@@ -86,10 +112,8 @@ void SqliteConnection::lockForMigrations()
 
 Rows SqliteConnection::run(std::string_view sql, const Params& params)
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-        throw DatabaseError(std::string("SQLite: ") + sqlite3_errmsg(m_db));
-    Statement statement(raw);
+    sqlite3_stmt* raw = m_statements->prepared(sql);
+    const StatementUse use(raw);
 
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i + 1);

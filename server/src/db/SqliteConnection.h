@@ -1,6 +1,9 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/SqliteStatementCache.h"
+
+#include <memory>
 
 #include <string>
 
@@ -9,7 +12,8 @@ struct sqlite3;
 namespace db {
 
 // A SQLite connection in WAL mode with foreign keys on and synchronous=FULL, so that whatever was
-// answered as saved survives a kill or a power cut.
+// answered as saved survives a kill or a power cut. Opened without SQLite's own per-connection mutex:
+// the Database pool already gives a connection to one thread at a time.
 class SqliteConnection final : public Connection
 {
 public:
@@ -30,6 +34,7 @@ private:
     Rows run(std::string_view sql, const Params& params);
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<SqliteStatementCache> m_statements;
 };
 
 } // namespace db

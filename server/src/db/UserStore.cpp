@@ -2,6 +2,8 @@
 
 #include "db/StringListColumn.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view userColumns = "id, full_name, email, preferences, avatar";
@@ -35,6 +37,19 @@ std::optional<UserStore::WithPasswordHash> UserStore::findByEmailKey(std::string
     if (rows.empty())
         return std::nullopt;
     return WithPasswordHash{userFrom(rows.front()), rows.front().text(5)};
+}
+
+std::optional<UserStore::WithPasswordHash> UserStore::findForSignIn(std::string_view emailKey,
+                                                                    std::string_view legacyKey)
+{
+    const db::Rows rows = m_connection.query(
+        "SELECT " + std::string(userColumns) + ", password_hash, email_key FROM users WHERE email_key IN (?, ?)",
+        {std::string(emailKey), std::string(legacyKey)});
+    if (rows.empty())
+        return std::nullopt;
+    const auto exact = std::find_if(rows.begin(), rows.end(), [&](const db::Row& row) { return row.text(6) == legacyKey; });
+    const db::Row& row = exact != rows.end() ? *exact : rows.front();
+    return WithPasswordHash{userFrom(row), row.text(5)};
 }
 
 std::optional<UserRecord> UserStore::find(std::string_view id)

@@ -1,10 +1,13 @@
 #include "http/Session.h"
 
 #include "core/Texts.h"
+#include "http/ClientAddress.h"
+#include "http/ConnectionsPerAddress.h"
 #include "http/HttpError.h"
 #include "http/MultipartParser.h"
 #include "http/ReadRefusal.h"
 #include "http/Request.h"
+#include "http/RequestFraming.h"
 #include "http/RequestTracker.h"
 #include "http/SessionContext.h"
 #include "http/SignInCheck.h"
@@ -37,12 +40,10 @@ constexpr unsigned defaultHttpVersion = 11;
 std::string addressOf(const asio::ip::tcp::socket& socket)
 {
     boost::system::error_code ec;
-    auto address = socket.remote_endpoint(ec).address();
+    const auto endpoint = socket.remote_endpoint(ec);
     if (ec)
         return "unknown";
-    if (address.is_v6() && address.to_v6().is_v4_mapped())
-        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
-    return address.to_string();
+    return canonicalAddress(endpoint.address().to_string());
 }
 
 HeaderList headersOf(const http::fields& fields)
@@ -76,7 +77,10 @@ void checkAnnouncedBody(const BodyReader::HeaderParser& parser, const Body& body
 
 Session::Session(asio::ip::tcp::socket socket, const SessionContext& context)
     : m_stream(std::move(socket))
-    , m_remoteAddress(addressOf(m_stream.socket()))
+    // Past the header, only a chunk header or trailer stays in the buffer unparsed: the cap stops one
+    // that never ends.
+    , m_buffer(context.settings.http.headerBytes + constants::framingBytes)
+    , m_peerAddress(addressOf(m_stream.socket()))
     , m_context(context)
     , m_bodies(m_stream, m_buffer, context)
 {
@@ -84,6 +88,13 @@ Session::Session(asio::ip::tcp::socket socket, const SessionContext& context)
 
 asio::awaitable<void> Session::run()
 {
+    // Counted for as long as the connection stays open, a WebSocket included.
+    const std::optional<ConnectionsPerAddress::Slot> slot = m_context.connections.open(m_peerAddress);
+    if (!slot) {
+        co_await refuse(Response::error(http::status::service_unavailable, texts::tooManyConnections),
+                        defaultHttpVersion);
+        co_return;
+    }
     // Awaited values go through named locals: g++ 12 miscompiles some co_await inside conditions.
     for (;;) {
         const bool requestStarted = co_await waitForRequest();
@@ -139,11 +150,16 @@ asio::awaitable<bool> Session::readHeader(HeaderParser& parser)
     // Each route has its own limit, checked once the route is known.
     parser.body_limit(boost::none);
     auto [ec, bytes] = co_await http::async_read_header(m_stream, m_buffer, parser, tupleAwaitable);
-    if (!ec)
-        co_return true;
-    if (auto refusal = readRefusal(ec))
-        co_await refuse(refusal->response(), defaultHttpVersion);
-    co_return false;
+    if (ec) {
+        if (auto refusal = readRefusal(ec))
+            co_await refuse(refusal->response(), defaultHttpVersion);
+        co_return false;
+    }
+    if (auto refusal = framingRefusal(parser.get(), parser.chunked())) {
+        co_await refuse(refusal->response(), parser.get().version());
+        co_return false;
+    }
+    co_return true;
 }
 
 // The answer to one request: refusals decided from its headers come before its body is read; nothing
@@ -153,7 +169,6 @@ asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
     Exchange exchange;
     exchange.bodyRead = parser.is_done();
     Request request;
-    request.remoteAddress = m_remoteAddress;
     const std::string method(parser.get().method_string());
     try {
         const Router::Match match = admit(parser.get(), request);
@@ -188,6 +203,7 @@ Router::Match Session::admit(const RequestHead& head, Request& request) const
     request.query = std::move(target.query);
     request.params = std::move(match.params);
     request.headers = headersOf(head.base());
+    request.remoteAddress = clientAddress(m_peerAddress, request.headers, m_context.settings.trustedProxies);
     if (match.access == Access::signedIn)
         request.signedIn = m_context.signIn.require(request);
     return match;

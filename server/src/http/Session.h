@@ -19,7 +19,8 @@ struct SessionContext;
 // One client connection: reads requests under the limits, decides from the headers alone which route
 // answers and whether it may send its body (so refusals come before the body is read), reads the body
 // the route takes, and writes the answers, keeping the connection alive between requests until the
-// client or a time-out ends it. WebSocket upgrades are handed to their route.
+// client or a time-out ends it. WebSocket upgrades are handed to their route. A connection beyond its
+// peer's cap is answered 503 and closed before anything is read.
 class Session
 {
 public:
@@ -51,7 +52,7 @@ private:
 
     boost::beast::tcp_stream m_stream;
     boost::beast::flat_buffer m_buffer;
-    std::string m_remoteAddress;
+    std::string m_peerAddress;   // the TCP peer: a proxy, when one stands in front
     const SessionContext& m_context;
     BodyReader m_bodies;
 };

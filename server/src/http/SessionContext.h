@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+class ConnectionsPerAddress;
 class OpenSockets;
 class RequestTracker;
 class Router;
@@ -18,6 +19,7 @@ struct SessionContext
     const SignInCheck& signIn;
     RequestTracker& tracker;
     OpenSockets& openSockets;
+    ConnectionsPerAddress& connections;
     const Settings& settings;
     std::filesystem::path uploadFolder;   // temporary files of uploads in progress
 };

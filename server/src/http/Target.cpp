@@ -65,6 +65,9 @@ Target Target::parse(std::string_view target)
         auto value = percentDecode(equals == std::string_view::npos ? std::string_view{} : pair.substr(equals + 1), true);
         if (!name || !value)
             throw HttpError::badRequest(texts::badTarget);
+        // PostgreSQL cannot hold U+0000 in text; refused here, it means the same on both databases.
+        if (name->find('\0') != std::string::npos || value->find('\0') != std::string::npos)
+            throw HttpError::unprocessable(texts::queryParamError(*name, texts::mustNotContainNul));
         result.query.emplace(std::move(*name), std::move(*value));
     }
     return result;

@@ -2,6 +2,8 @@
 
 #include "core/Random.h"
 #include "core/Settings.h"
+#include "core/Texts.h"
+#include "http/HttpError.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,6 +24,9 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& folder)
     : m_path(folder / (random_text::hex(constants::storedNameBytes) + ".part"))
 {
     m_descriptor = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Short of descriptors the upload may succeed later: 503, not a failure of the server.
+    if (m_descriptor < 0 && (errno == EMFILE || errno == ENFILE))
+        throw HttpError(boost::beast::http::status::service_unavailable, texts::outOfDescriptors);
     if (m_descriptor < 0)
         throwErrno("cannot create a temporary file");
 }

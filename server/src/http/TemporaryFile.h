@@ -9,7 +9,8 @@
 class TemporaryFile
 {
 public:
-    // Throws std::system_error when the file cannot be created.
+    // Throws HttpError 503 when the process is out of descriptors, std::system_error when the file
+    // cannot be created for another reason.
     explicit TemporaryFile(const std::filesystem::path& folder);
     ~TemporaryFile();
     TemporaryFile(TemporaryFile&& other) noexcept;

@@ -34,7 +34,10 @@ bool TestServer::start(QStringList extraArgs)
     }
     QStringList args{QStringLiteral("--listen"), m_listen,
                      QStringLiteral("--db"), QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("kolavia.db")),
-                     QStringLiteral("--data-dir"), dataDir()};
+                     QStringLiteral("--data-dir"), dataDir(),
+                     // Every account a test suite creates comes from loopback: the per-address limit is
+                     // raised so that a suite's registrations never reach it.
+                     QStringLiteral("--max-registrations"), QStringLiteral("1000")};
     args += extraArgs;
     m_process.setArguments(args);
     m_process.start();

@@ -10,6 +10,7 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/json/parse.hpp>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -48,8 +49,15 @@ struct HttpConnection::State
 };
 
 HttpConnection::HttpConnection(unsigned short port, std::chrono::seconds timeout)
+    : HttpConnection(port, "127.0.0.1", timeout)
+{
+}
+
+HttpConnection::HttpConnection(unsigned short port, const std::string& sourceAddress, std::chrono::seconds timeout)
     : m_state(std::make_unique<State>())
 {
+    m_state->socket.open(asio::ip::tcp::v4());
+    m_state->socket.bind({asio::ip::make_address(sourceAddress), 0});
     m_state->socket.connect({asio::ip::make_address("127.0.0.1"), port});
     timeval limit{static_cast<time_t>(timeout.count()), 0};
     setsockopt(m_state->socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -117,6 +125,14 @@ HttpAnswer HttpConnection::read(bool toHead)
     }
     answer.body = message.body();
     return answer;
+}
+
+bool HttpConnection::answerPending(std::chrono::milliseconds wait)
+{
+    if (m_state->buffer.size() > 0)
+        return true;
+    pollfd descriptor{m_state->socket.native_handle(), POLLIN, 0};
+    return poll(&descriptor, 1, static_cast<int>(wait.count())) > 0;
 }
 
 bool HttpConnection::closedByServer()

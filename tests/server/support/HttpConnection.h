@@ -29,6 +29,9 @@ class HttpConnection
 {
 public:
     explicit HttpConnection(unsigned short port, std::chrono::seconds timeout = std::chrono::seconds(20));
+    // From another loopback address (127.0.0.2 ...), as a second client machine would connect.
+    HttpConnection(unsigned short port, const std::string& sourceAddress,
+                   std::chrono::seconds timeout = std::chrono::seconds(20));
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -44,6 +47,8 @@ public:
     HttpAnswer readAnswer();
     // The answer to a HEAD request: headers that announce a body which does not follow.
     HttpAnswer readAnswerToHead();
+    // True when the server sent something not read yet within `wait`: an answer before the request ended.
+    bool answerPending(std::chrono::milliseconds wait);
     // True when the server closed the connection (reads end of stream) within the time-out.
     bool closedByServer();
 

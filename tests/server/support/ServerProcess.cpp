@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,18 +40,13 @@ std::string serverBinary()
 } // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& environment)
+                             const std::map<std::string, std::string>& environment, std::optional<rlimit> openFiles)
 {
     const std::string binary = serverBinary();
     int out[2];
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
     std::vector<std::string> argumentTexts{binary};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -77,13 +71,23 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments,
         envp.push_back(text.data());
     envp.push_back(nullptr);
 
-    const int rc = posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // Only async-signal-safe calls between fork and exec: the test process has other threads.
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        // Descriptors of the test (its sockets) would count against the child's limit.
+        close_range(3, ~0U, 0);
+        if (openFiles && setrlimit(RLIMIT_NOFILE, &*openFiles) != 0)
+            _exit(127);
+        execve(binary.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
     close(out[1]);
     close(err[1]);
     m_out = out[0];
     m_err = err[0];
-    if (rc != 0)
+    if (m_pid < 0)
         throw std::runtime_error("cannot start " + binary);
 }
 

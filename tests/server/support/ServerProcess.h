@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -11,7 +12,9 @@
 class ServerProcess
 {
 public:
-    ServerProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {});
+    // `openFiles` sets the child's soft and hard limits of open descriptors before it starts.
+    ServerProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {},
+                  std::optional<rlimit> openFiles = std::nullopt);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -22,6 +25,7 @@ public:
     // Waits for the "listening on http://HOST:PORT" line and returns the port (0 when it never came).
     unsigned short waitUntilListening();
 
+    pid_t pid() const { return m_pid; }
     void signal(int number);
     // The exit code, or 128 + the signal that ended it; -1 when it did not end in time.
     int waitForExit(std::chrono::seconds timeout = std::chrono::seconds(30));
