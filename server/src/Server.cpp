@@ -101,7 +101,8 @@ public:
         db::migrate(*m_database);
         SeedCatalogue::loadIfEmpty(*m_database, m_settings.seedFile);
 
-        m_context.emplace(ApiContext{*m_database, m_settings, m_hasher, m_blockingPool.get_executor()});
+        m_context.emplace(ApiContext{*m_database, m_settings, m_hasher, m_blockingPool.get_executor(),
+                                    static_cast<std::size_t>(m_threads)});
         m_context->media.addMissing(std::filesystem::path(m_settings.seedFile).parent_path() / "media" / "seed",
                                     "seed");
         addHealthRoutes(m_router, *m_context);

@@ -9,6 +9,8 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
+#include <cstddef>
+
 namespace db {
 class Database;
 }
@@ -21,6 +23,7 @@ struct ApiContext
     const Settings& settings;
     const PasswordHasher& hasher;
     boost::asio::any_io_executor blockingPool;
+    std::size_t blockingThreads;
     AccountValidator validator{settings.password, settings.account};
     CatalogueValidator catalogueValidator{settings.catalogue};
     MediaFolder media{std::filesystem::path(settings.dataDir) / "media"};

@@ -17,9 +17,7 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 
-#include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace asio = boost::asio;
 using boost::beast::http::status;
@@ -169,14 +167,10 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
     co_return sessionAnswer(status::ok, token.token, *user);
 }
 
-std::size_t hashingWorkers(const Settings& settings)
+std::size_t hashingWorkers(const ApiContext& context)
 {
-    if (settings.hashing.workers > 0)
-        return static_cast<std::size_t>(settings.hashing.workers);
-    // As many as the blocking pool has threads.
-    if (settings.threads > 0)
-        return static_cast<std::size_t>(settings.threads);
-    return std::max(1u, std::thread::hardware_concurrency());
+    const int workers = context.settings.hashing.workers;
+    return workers > 0 ? static_cast<std::size_t>(workers) : context.blockingThreads;
 }
 
 } // namespace
@@ -184,7 +178,7 @@ std::size_t hashingWorkers(const Settings& settings)
 void addAuthRoutes(Router& router, ApiContext& context)
 {
     const auto hashing =
-        std::make_shared<HashingQueue>(context.blockingPool, hashingWorkers(context.settings), context.settings.hashing);
+        std::make_shared<HashingQueue>(context.blockingPool, hashingWorkers(context), context.settings.hashing);
     const Body json = Body::json(context.settings.http.bodyBytes);
     router.add(verb::post, "/register", json, Access::anyone,
                [&context, hashing](Request& request) { return registerUser(context, *hashing, request); });
