@@ -38,6 +38,7 @@ private Q_SLOTS:
         // The test display is a desktop screen: the login screen shows its wide layout.
         QVERIFY(m_window->width() >= 900);
         QTRY_VERIFY_WITH_TIMEOUT(GuiHarness::findVisible(m_window->contentItem(), QStringLiteral("largeBrandPanel")), 15000);
+        QTest::qWait(900);   // the login screen's entrance animations
         QVERIFY(m_gui.screenshot(QStringLiteral("window-first-run")));
     }
 
