@@ -232,9 +232,15 @@ void GuiHarness::waitForPagesToSettle() const
 void GuiHarness::waitForFrame() const
 {
     // Layouts are brought up to date just before a frame is drawn; positions read before may be stale.
-    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+    // frameSwapped comes from the render thread: heard through a queued connection to an object of this
+    // thread, so no later frame can call into a listener that is already gone (a QSignalSpy listens
+    // directly, on the render thread, and crashed here once it was destroyed).
+    bool drawn = false;
+    const QObject listener;
+    QObject::connect(m_window, &QQuickWindow::frameSwapped, &listener, [&drawn] { drawn = true; },
+                     Qt::QueuedConnection);
     m_window->update();
-    if (!drawn.wait(2000))
+    if (!QTest::qWaitFor([&drawn] { return drawn; }, 2000))
         qWarning("no frame was drawn");
 }
 
