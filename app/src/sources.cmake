@@ -7,7 +7,10 @@ set(KOLAVIA_CORE_SOURCES
   src/core/ApiResponse.h
   src/core/ApiError.h src/core/ApiError.cpp
   src/core/ApiClient.h src/core/ApiClient.cpp
+  src/core/Keyring.h
+  src/core/SecretServiceKeyring.h src/core/SecretServiceKeyring.cpp
   src/core/TokenStore.h src/core/TokenStore.cpp
+  src/core/WaitClock.h src/core/WaitClock.cpp
   src/core/AppStringTable.h
   src/core/AppStrings.h src/core/AppStrings.cpp
   src/core/AppStringsObject.h src/core/AppStringsObject.cpp

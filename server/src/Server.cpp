@@ -10,6 +10,7 @@
 #include "db/Migrations.h"
 #include "db/SeedCatalogue.h"
 #include "http/ConnectionsPerAddress.h"
+#include "http/IoThreads.h"
 #include "http/Listener.h"
 #include "http/RequestTracker.h"
 #include "http/Router.h"
@@ -20,7 +21,6 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -81,9 +81,10 @@ public:
     explicit Impl(Settings settings)
         : m_settings(std::move(settings))
         , m_threads(threadCount(m_settings))
+        , m_hasher(m_settings.password.hashCost)
         , m_connections(m_settings.http.connectionsPerAddress)
         , m_blockingPool(static_cast<std::size_t>(m_threads))
-        , m_io(m_threads)
+        , m_io(static_cast<std::size_t>(m_threads))
     {
     }
 
@@ -116,13 +117,11 @@ public:
         // Makes the dummy hash that failed sign-ins with unknown addresses are checked against.
         asio::post(m_blockingPool, [this] { m_hasher.verifyAgainstDummy({}); });
 
-        m_listener.emplace(m_io, resolve(m_io, m_settings), [this](tcp::socket socket) {
+        m_listener.emplace(m_io, resolve(m_io.first(), m_settings), [this](tcp::socket socket) {
             return serve(std::move(socket));
         });
         m_listener->start();
-        m_work.emplace(m_io.get_executor());
-        for (int i = 0; i < m_threads; ++i)
-            m_ioThreads.emplace_back([this] { m_io.run(); });
+        m_io.start();
     }
 
     tcp::endpoint endpoint() const { return m_listener->localEndpoint(); }
@@ -147,16 +146,13 @@ public:
             m_tracker.startDraining();
             m_listener->stop();
             m_openSockets.closeAll();
-            asio::co_spawn(m_io, drainThenStop(), asio::detached);
+            asio::co_spawn(m_io.first(), drainThenStop(), asio::detached);
         });
     }
 
     void wait()
     {
-        for (auto& thread : m_ioThreads) {
-            if (thread.joinable())
-                thread.join();
-        }
+        m_io.join();
         m_blockingPool.join();
         m_database.reset();
     }
@@ -174,7 +170,7 @@ private:
         const auto started = std::chrono::steady_clock::now();
         const auto requestDeadline = started + m_settings.http.shutdownGrace;
         const auto socketDeadline = started + m_settings.webSocket.closeGrace;
-        asio::steady_timer timer(m_io);
+        asio::steady_timer timer(m_io.first());
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
             const bool requestsLeft = m_tracker.active() > 0 && now < requestDeadline;
@@ -184,7 +180,6 @@ private:
             timer.expires_after(constants::drainPollInterval);
             co_await timer.async_wait(asio::use_awaitable);
         }
-        m_work.reset();
         m_io.stop();
     }
 
@@ -200,10 +195,8 @@ private:
     std::optional<ApiContext> m_context;
     std::optional<SessionContext> m_sessionContext;
     asio::thread_pool m_blockingPool;
-    asio::io_context m_io;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> m_work;
+    IoThreads m_io;
     std::optional<Listener> m_listener;
-    std::vector<std::thread> m_ioThreads;
     std::once_flag m_stopOnce;
 };
 

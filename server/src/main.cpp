@@ -48,6 +48,9 @@ int main(int argc, char** argv)
     const std::string limitProblem = raiseOpenFileLimit();
     if (!limitProblem.empty())
         std::cerr << "kolavia-server: cannot raise the open file limit: " << limitProblem << std::endl;
+    if (commandLine.settings.password.hashCost != PasswordHashCost::interactive)
+        std::cerr << "kolavia-server: new password hashes use the test cost (--password-hash-cost test);"
+                     " never serve real accounts this way" << std::endl;
 
     try {
         Server server(commandLine.settings);

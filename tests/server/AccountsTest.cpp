@@ -9,6 +9,7 @@
 #include <future>
 #include <regex>
 #include <set>
+#include <thread>
 
 using boost::json::array;
 using boost::json::object;
@@ -307,6 +308,91 @@ TEST_P(AccountsTest, FailuresOlderThanTheWindowNoLongerCount)
         [](db::Connection& c) { c.exec("UPDATE login_failures SET failed_at = failed_at - 901"); });
 
     EXPECT_EQ(call("POST", "/login", credentials("ada@example.cm", "secret1")).status, 200);
+}
+
+namespace {
+
+// The current second, with at least 300 ms of it left (else the next one), so that a scripted age in whole
+// seconds is still exact when the server reads its clock a few milliseconds later.
+std::int64_t secondWithTimeLeft()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto intoSecond = now - floor<seconds>(now);
+    if (intoSecond > milliseconds(700))
+        std::this_thread::sleep_for(seconds(1) - intoSecond + milliseconds(5));
+    return unixNow();
+}
+
+struct FailedLogins
+{
+    const char* from;
+    int count;
+    bool oneEmailEach;   // else all against the registered account
+};
+
+// Failed sign-ins, aged by `ageSeconds`, then one sign-in with the right password.
+struct ThrottleCase
+{
+    const char* name;
+    std::vector<FailedLogins> failures;
+    std::int64_t ageSeconds;
+    const char* signInFrom;
+    int status;
+    std::int64_t retryAfter;   // when the status is 429
+};
+
+HttpAnswer loginFrom(unsigned short port, const std::string& address, const object& body)
+{
+    HttpConnection connection(port, address);
+    return connection.request("POST", "/login", boost::json::serialize(body));
+}
+
+} // namespace
+
+TEST_P(AccountsTest, FailedLoginsAreCountedPerAddressOverFifteenMinutes)
+{
+    registerUser("ada@example.cm");
+    const ThrottleCase cases[] = {
+        {"ten e-mails from one address", {{"127.0.0.1", 10, true}}, 0, "127.0.0.1", 429, 900},
+        {"nine leave one more try", {{"127.0.0.1", 9, true}}, 0, "127.0.0.1", 200, 0},
+        {"another address is not held back", {{"127.0.0.1", 10, true}}, 0, "127.0.0.2", 200, 0},
+        {"another address's failures do not add up",
+         {{"127.0.0.2", 10, true}, {"127.0.0.1", 9, false}}, 0, "127.0.0.1", 200, 0},
+        {"aged 600 s, the rest of the window is waited", {{"127.0.0.1", 10, false}}, 600, "127.0.0.1", 429, 300},
+        {"aged 899 s they still count", {{"127.0.0.1", 10, true}}, 899, "127.0.0.1", 429, 1},
+        {"aged 900 s they are forgotten", {{"127.0.0.1", 10, true}}, 900, "127.0.0.1", 200, 0},
+    };
+    const auto database = openDatabase();
+    for (const ThrottleCase& c : cases) {
+        database->withConnection([](db::Connection& connection) { connection.exec("DELETE FROM login_failures"); });
+        int sent = 0;
+        for (const FailedLogins& failures : c.failures) {
+            for (int i = 0; i < failures.count; ++i, ++sent) {
+                const std::string email =
+                    failures.oneEmailEach ? "guess" + std::to_string(sent) + "@example.cm" : "ada@example.cm";
+                ASSERT_EQ(loginFrom(port(), failures.from, credentials(email, "wrong")).status, 401)
+                    << c.name << ", failure " << sent + 1;
+            }
+        }
+        const std::int64_t now = secondWithTimeLeft();
+        database->withConnection([&](db::Connection& connection) {
+            connection.exec("UPDATE login_failures SET failed_at = ?", {now - c.ageSeconds});
+        });
+
+        const std::int64_t before = unixNow();
+        const HttpAnswer answer = loginFrom(port(), c.signInFrom, credentials("ada@example.cm", "secret1"));
+        const std::int64_t after = unixNow();
+
+        EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
+        if (c.status == 429 && answer.status == 429) {
+            EXPECT_EQ(answer.detail(), "Too many failed login attempts. Try again later.") << c.name;
+            const std::int64_t retryAfter = std::stoll(answer.header("retry-after"));
+            // Exact unless a second ended before the server read its clock.
+            EXPECT_GE(retryAfter, std::max<std::int64_t>(1, c.retryAfter - (after - now))) << c.name;
+            EXPECT_LE(retryAfter, c.retryAfter - (before - now)) << c.name;
+        }
+    }
 }
 
 TEST_P(AccountsTest, HealthChecksTheDatabase)

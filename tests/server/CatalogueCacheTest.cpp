@@ -104,6 +104,24 @@ TEST_P(CatalogueCacheTest, ARemovedPhotoLeavesTheAnswer)
     EXPECT_THAT(imagesOf(id), Not(Contains("uploads/short-lived.jpg")));
 }
 
+// An edit changes neither how many places or photos there are nor the newest of them.
+TEST_P(CatalogueCacheTest, AnEditedPlaceOrPhotoIsAnsweredAsItIsNow)
+{
+    const std::string id = "marche-mokolo";
+    addPhoto("edited", id, later);
+    EXPECT_THAT(imagesOf(id), Contains("uploads/edited.jpg"));
+
+    openDatabase()->transaction([&](db::Connection& c) {
+        c.exec("UPDATE destinations SET name = ? WHERE id = ?", {std::string("Marché renommé"), id});
+        c.exec("UPDATE destination_photos SET path = ? WHERE id = ?",
+               {std::string("uploads/moved.jpg"), std::string("edited")});
+    });
+    const HttpAnswer edited = call("GET", "/destinations/" + id);
+    EXPECT_EQ(boost::json::parse(edited.body).as_object().at("name"), "Marché renommé");
+    EXPECT_THAT(imagesOf(id), Contains("uploads/moved.jpg"));
+    EXPECT_THAT(imagesOf(id), Not(Contains("uploads/edited.jpg")));
+}
+
 // Distinct questions must never share a kept answer.
 TEST(CatalogueKeysTest, DistinctSearchesHaveDistinctKeys)
 {

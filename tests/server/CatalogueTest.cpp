@@ -1,6 +1,7 @@
 #include "support/Catalogue.h"
 #include "support/PostgresTestDatabase.h"
 #include "support/ServerHarness.h"
+#include "support/SharedServerTest.h"
 
 #include "core/Random.h"
 #include "core/SearchText.h"
@@ -60,19 +61,47 @@ bool within(const DestinationRecord& place, double lat, double lng, double km)
     return referenceDistanceKm(lat, lng, place.lat, place.lng) <= km;
 }
 
-const std::vector<std::string> museums{"musee-national-yaounde", "musee-d-art-negre-mont-febe",
+const std::vector<std::string> museums{"musee-national-yaounde", "monastere-benedictin-mont-febe",
                                        "musee-de-la-blackitude", "musee-afhemi"};
+
+std::vector<std::string> idsOfSearch(const HttpAnswer& answer, const std::string& query)
+{
+    EXPECT_EQ(answer.status, 200) << query << ": " << answer.body;
+    return answer.status == 200 ? idsOf(answer) : std::vector<std::string>{};
+}
 
 } // namespace
 
-class CatalogueTest : public BackendTest
+// Searches of the catalogue every server starts with: one server for the whole suite.
+class CatalogueTest : public SharedServerTest
 {
 protected:
     std::vector<std::string> search(const std::string& query)
     {
-        const HttpAnswer answer = call("GET", "/destinations" + query);
-        EXPECT_EQ(answer.status, 200) << query << ": " << answer.body;
-        return answer.status == 200 ? idsOf(answer) : std::vector<std::string>{};
+        return idsOfSearch(call("GET", "/destinations" + query), query);
+    }
+
+    std::vector<std::string> storeSearch(const std::string& word)
+    {
+        DestinationFilter filter;
+        filter.words = {word};
+        std::vector<std::string> ids;
+        for (const auto& place : openDatabase()->withConnection(
+                 [&](db::Connection& c) { return DestinationStore(c).search(filter, 100); }))
+            ids.push_back(place.id);
+        return ids;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shared, CatalogueTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+// Tests that add places or photos or change the schema: a server and database of their own each.
+class CatalogueChangeTest : public BackendTest
+{
+protected:
+    std::vector<std::string> search(const std::string& query)
+    {
+        return idsOfSearch(call("GET", "/destinations" + query), query);
     }
 
     void addPlace(const std::string& id, double lat, double lng)
@@ -90,20 +119,10 @@ protected:
     {
         openDatabase()->transaction([&](db::Connection& c) { DestinationStore(c).insert(place, 0); });
     }
-
-    std::vector<std::string> storeSearch(const std::string& word)
-    {
-        DestinationFilter filter;
-        filter.words = {word};
-        std::vector<std::string> ids;
-        for (const auto& place : openDatabase()->withConnection(
-                 [&](db::Connection& c) { return DestinationStore(c).search(filter, 100); }))
-            ids.push_back(place.id);
-        return ids;
-    }
 };
 
-INSTANTIATE_TEST_SUITE_P(Backends, CatalogueTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, CatalogueChangeTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
 
 TEST_P(CatalogueTest, WithoutFiltersTheWholeCatalogueComesByPopularityThenName)
 {
@@ -202,11 +221,11 @@ TEST_P(CatalogueTest, EachWordMatchesAFragmentAnywhereAndAllWordsMustMatch)
     EXPECT_THAT(search("?q=marche+mokolo"), ElementsAre("marche-mokolo"));
     EXPECT_THAT(search("?q=musee+mokolo"), ElementsAre());
     EXPECT_THAT(search("?q=museenational"), ElementsAre()) << "a word does not span two";
-    EXPECT_THAT(search("?q=tsinga"), testing::Contains("monument-de-la-reunification")) << "quartier";
+    EXPECT_THAT(search("?q=messa"), testing::Contains("hopital-central-yaounde")) << "quartier";
     EXPECT_THAT(search("?q=faune"), testing::Contains("parc-zoo-botanique-mvog-betsi")) << "tag";
 }
 
-TEST_P(CatalogueTest, TheBestMatchComesFirstThenTheMostPopular)
+TEST_P(CatalogueChangeTest, TheBestMatchComesFirstThenTheMostPopular)
 {
     const auto place = [](const std::string& id, std::int64_t popularity) {
         DestinationRecord record;
@@ -251,7 +270,7 @@ TEST_P(CatalogueTest, LikeWildcardsAndQuotesInAWordAreLiteral)
 
 // A database made before fragment search had a word index; starting the server rebuilds it from the
 // folded texts already stored.
-TEST_P(CatalogueTest, AnOlderWordIndexIsRebuiltOnUpgrade)
+TEST_P(CatalogueChangeTest, AnOlderWordIndexIsRebuiltOnUpgrade)
 {
     stop();
     openDatabase()->transaction([](db::Connection& c) {
@@ -305,7 +324,7 @@ TEST(CatalogueOnBothDatabasesTest, TheSameQueriesGiveTheSameIdsInTheSameOrder)
     ServerHarness postgres;
     std::string whyNot;
     ASSERT_TRUE(sqlite.prepare(Backend::Sqlite, &whyNot)) << whyNot;
-    if (!postgres.prepare(Backend::Postgres, &whyNot))
+    if (!postgres.prepareSeeded(Backend::Postgres, &whyNot))
         GTEST_SKIP() << whyNot;
     sqlite.start();
     postgres.start();
@@ -381,7 +400,7 @@ TEST_P(CatalogueTest, TheRadiusIsGreatCircle)
     const auto& monument = seedPlace("monument-de-la-reunification");
     const auto& market = seedPlace("marche-central-yaounde");
     const double apart = referenceDistanceKm(monument.lat, monument.lng, market.lat, market.lng);
-    ASSERT_NEAR(apart, 2.3736, 0.001);
+    ASSERT_NEAR(apart, 1.6908, 0.001);
     const auto from = [&](double km) {
         return search("?user_lat=" + std::to_string(monument.lat) + "&user_lng=" + std::to_string(monument.lng)
                       + "&max_distance_km=" + std::to_string(km));
@@ -401,7 +420,7 @@ TEST_P(CatalogueTest, TheRadiusIsGreatCircle)
     EXPECT_THAT(search("?user_lat=0&user_lng=-150&max_distance_km=17916"), testing::SizeIs(testing::Lt(83u)));
 }
 
-TEST_P(CatalogueTest, ARadiusAcrossTheAntimeridianOrAPoleFindsBothSides)
+TEST_P(CatalogueChangeTest, ARadiusAcrossTheAntimeridianOrAPoleFindsBothSides)
 {
     addPlace("fiji-east", -17.7, 179.95);
     addPlace("fiji-west", -17.7, -179.95);
@@ -436,7 +455,7 @@ TEST_P(CatalogueTest, AnUnknownIdIsNotFound)
     }
 }
 
-TEST_P(CatalogueTest, UploadedPhotosAreListedOldestFirst)
+TEST_P(CatalogueChangeTest, UploadedPhotosAreListedOldestFirst)
 {
     openDatabase()->transaction([](db::Connection& c) {
         for (const auto& [id, path, at] : {std::tuple{"p2", "/media/uploads/b.jpg", 200},

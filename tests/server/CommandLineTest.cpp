@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,7 @@ TEST(CommandLineTest, FlagsWinOverTheEnvironment)
 {
     const std::map<std::string, std::string> environment{
         {"KOLAVIA_LISTEN", "0.0.0.0:9000"}, {"KOLAVIA_DB", "postgresql://k@db/kolavia"},
-        {"KOLAVIA_DATA_DIR", "/env/data"}, {"KOLAVIA_PUBLIC_URL", "https://env.example"},
+        {"KOLAVIA_DATA_DIR", "/env/data"},
         {"KOLAVIA_SEED", "/env/seed.json"}};
 
     const Settings fromEnvironment = parse({}, environment).settings;
@@ -55,18 +56,16 @@ TEST(CommandLineTest, FlagsWinOverTheEnvironment)
     EXPECT_EQ(fromEnvironment.listenPort, 9000);
     EXPECT_EQ(fromEnvironment.database, "postgresql://k@db/kolavia");
     EXPECT_EQ(fromEnvironment.dataDir, "/env/data");
-    EXPECT_EQ(fromEnvironment.publicUrl, "https://env.example");
     EXPECT_EQ(fromEnvironment.seedFile, "/env/seed.json");
 
     const Settings fromFlags = parse({"--listen", "[::1]:0", "--db=sqlite:/tmp/k.db", "--data-dir", "/flag/data",
-                                      "--public-url", "https://api.kolavia.cm/", "--threads", "3",
+                                      "--threads", "3",
                                       "--seed", "/flag/seed.json"},
                                      environment).settings;
     EXPECT_EQ(fromFlags.listenHost, "::1");
     EXPECT_EQ(fromFlags.listenPort, 0);
     EXPECT_EQ(fromFlags.database, "sqlite:/tmp/k.db");
     EXPECT_EQ(fromFlags.dataDir, "/flag/data");
-    EXPECT_EQ(fromFlags.publicUrl, "https://api.kolavia.cm");
     EXPECT_EQ(fromFlags.threads, 3);
     EXPECT_EQ(fromFlags.seedFile, "/flag/seed.json");
 }
@@ -96,6 +95,15 @@ TEST(CommandLineTest, PerAddressLimitsAndTrustedProxiesComeFromFlagsOrTheEnviron
     EXPECT_EQ(fromFlags.trustedProxies, std::vector<std::string>{"::1"});
 }
 
+TEST(CommandLineTest, OnlyTheFlagLowersThePasswordHashCost)
+{
+    EXPECT_EQ(parse({}).settings.password.hashCost, PasswordHashCost::interactive);
+    EXPECT_EQ(parse({"--password-hash-cost", "test"}).settings.password.hashCost, PasswordHashCost::test);
+    EXPECT_EQ(parse({"--password-hash-cost=interactive"}).settings.password.hashCost, PasswordHashCost::interactive);
+    EXPECT_EQ(parse({}, {{"KOLAVIA_PASSWORD_HASH_COST", "test"}}).settings.password.hashCost,
+              PasswordHashCost::interactive);
+}
+
 TEST(CommandLineTest, HelpAndVersionAreActions)
 {
     EXPECT_EQ(parse({"--help"}).action, CommandLine::Action::Help);
@@ -121,13 +129,15 @@ TEST(CommandLineTest, BadValuesNameTheirSource)
         {{"--db", "sqlite:"}, {}, "--db"},
         {{"--threads", "0"}, {}, "--threads"},
         {{"--threads", "two"}, {}, "--threads"},
-        {{"--public-url", "ftp://x"}, {}, "--public-url"},
+        {{"--public-url", "https://api.kolavia.cm"}, {}, "--public-url"},
         {{"--seed", ""}, {}, "--seed"},
         {{"--max-failed-logins", "0"}, {}, "--max-failed-logins"},
         {{"--max-registrations", "-1"}, {}, "--max-registrations"},
         {{"--max-connections-per-address", "many"}, {}, "--max-connections-per-address"},
         {{"--trusted-proxy", "proxy.example"}, {}, "--trusted-proxy"},
         {{"--trusted-proxy", ","}, {}, "--trusted-proxy"},
+        {{"--password-hash-cost", "cheap"}, {}, "--password-hash-cost"},
+        {{"--password-hash-cost", "TEST"}, {}, "--password-hash-cost"},
         {{}, {{"KOLAVIA_TRUSTED_PROXY", "10.0.0.300"}}, "KOLAVIA_TRUSTED_PROXY"},
         {{}, {{"KOLAVIA_LISTEN", "nowhere"}}, "KOLAVIA_LISTEN"},
         {{"positional"}, {}, "positional"},
@@ -203,4 +213,35 @@ TEST_F(SeedLocationTest, AnEmptyDatabaseWithoutItsCatalogueStopsWithTheWayOut)
     const std::string error = server.errorOutput();
     EXPECT_THAT(error, HasSubstr(missing));
     EXPECT_THAT(error, HasSubstr("--seed"));
+}
+
+// The same temporary folder, for servers started from the command line.
+class ServerStartTest : public SeedLocationTest
+{
+};
+
+// A server weakened for tests must say so where an operator looks; the shipped cost says nothing.
+TEST_F(ServerStartTest, ALowerPasswordHashCostIsToldOnStandardErrorOnce)
+{
+    const std::string warning = "kolavia-server: new password hashes use the test cost";
+    for (const bool lowered : {true, false}) {
+        std::vector<std::string> arguments{"--listen", "127.0.0.1:0", "--db",
+                                           "sqlite:" + (root / (lowered ? "test.db" : "shipped.db")).string(),
+                                           "--data-dir", (root / "data").string()};
+        if (lowered)
+            arguments.insert(arguments.end(), {"--password-hash-cost", "test"});
+        ServerProcess server(arguments);
+        ASSERT_NE(server.waitUntilListening(), 0) << server.errorOutput();
+        server.signal(SIGTERM);
+        ASSERT_EQ(server.waitForExit(), 0);
+
+        const std::string error = server.errorOutput();
+        const auto first = error.find(warning);
+        if (lowered) {
+            ASSERT_NE(first, std::string::npos) << error;
+            EXPECT_EQ(error.find(warning, first + 1), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(first, std::string::npos) << error;
+        }
+    }
 }

@@ -1,4 +1,4 @@
-#include "support/ServerHarness.h"
+#include "support/SharedServerTest.h"
 
 #include <gmock/gmock.h>
 
@@ -6,7 +6,8 @@
 
 using boost::json::array;
 
-class FavoritesTest : public BackendTest
+// Each test signs up users of its own and reads only their data and the seed: one server for the suite.
+class FavoritesTest : public SharedServerTest
 {
 protected:
     boost::json::value favoritesOf(const std::string& token)
@@ -22,7 +23,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Backends, FavoritesTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Shared, FavoritesTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 
 TEST_P(FavoritesTest, AreListedInTheOrderAdded)
 {

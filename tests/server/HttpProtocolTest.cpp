@@ -204,33 +204,83 @@ TEST_F(HttpProtocolTest, ExpectContinueIsHonoured)
     EXPECT_EQ(connection.readAnswer().status, 401);
 }
 
+// Each test makes one limit short and the other long, so that only the limit under test can close the socket
+// before the client gives up.
 class HttpTimeoutTest : public HttpProtocolTest
 {
 protected:
+    static constexpr std::chrono::seconds shortLimit{1};
+    static constexpr std::chrono::seconds longLimit{30};
+    static constexpr std::chrono::seconds clientPatience{5};
+
     void SetUp() override
     {
         std::string whyNot;
         ASSERT_TRUE(prepare(Backend::Sqlite, &whyNot));
-        settings.http.readTimeout = std::chrono::seconds(1);
-        settings.http.idleTimeout = std::chrono::seconds(1);
+    }
+
+    void startWith(std::chrono::seconds readTimeout, std::chrono::seconds idleTimeout)
+    {
+        settings.http.readTimeout = readTimeout;
+        settings.http.idleTimeout = idleTimeout;
         start();
+    }
+
+    // True when the server closes the connection before the client's patience since `since` runs out. A
+    // blocking read would wait for the server however long it takes, so the wait is a poll with a limit.
+    static bool closedInTime(HttpConnection& connection, std::chrono::steady_clock::time_point since)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            clientPatience - (std::chrono::steady_clock::now() - since));
+        return left.count() > 0 && connection.answerPending(left) && connection.closedByServer();
     }
 };
 
 TEST_F(HttpTimeoutTest, ASlowRequestIsCutAfterTheReadTimeout)
 {
-    HttpConnection connection(port(), std::chrono::seconds(5));
+    startWith(shortLimit, longLimit);
+    HttpConnection connection(port(), clientPatience);
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(connection.send("POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
 
-    EXPECT_TRUE(connection.closedByServer()) << "the client gives up after 5 s, the server after 1 s";
+    EXPECT_TRUE(closedInTime(connection, started)) << "the client gives up after 5 s, the server after 1 s";
 }
 
 TEST_F(HttpTimeoutTest, AnIdleConnectionIsClosedAfterTheIdleTimeout)
 {
-    HttpConnection connection(port(), std::chrono::seconds(5));
+    startWith(longLimit, shortLimit);
+    HttpConnection connection(port(), clientPatience);
     ASSERT_EQ(connection.request("GET", "/health").status, 200);
 
-    EXPECT_TRUE(connection.closedByServer());
+    EXPECT_TRUE(closedInTime(connection, std::chrono::steady_clock::now()))
+        << "the client gives up after 5 s, the server after 1 s";
+}
+
+TEST_F(HttpTimeoutTest, ARequestTricklingInIsCutAtTheReadLimitHoweverOftenBytesCome)
+{
+    startWith(shortLimit, longLimit);
+    struct Case
+    {
+        const char* name;
+        std::string start;   // sent at once, then one more byte every 300 ms
+    };
+    const Case cases[] = {
+        {"headers", "POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: "},
+        {"body", "POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                 "Content-Length: 1000\r\n\r\n{\"email\":\""},
+    };
+    for (const Case& c : cases) {
+        HttpConnection connection(port(), clientPatience);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(connection.send(c.start)) << c.name;
+        bool cut = false;
+        while (!cut && std::chrono::steady_clock::now() - started < clientPatience)
+            cut = !connection.send("a") || connection.answerPending(std::chrono::milliseconds(300));
+        const auto lasted = std::chrono::steady_clock::now() - started;
+
+        EXPECT_TRUE(cut && connection.closedByServer()) << c.name << ": still open after 5 s of trickling";
+        EXPECT_GE(lasted, shortLimit - std::chrono::milliseconds(100)) << c.name;
+    }
 }
 
 TEST_F(HttpProtocolTest, EveryTruncationOfABodyIsRefusedCleanly)

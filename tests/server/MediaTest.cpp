@@ -83,6 +83,11 @@ TEST_F(MediaTest, NoPathLeavesTheMediaFolder)
     write(mediaFolder() / ".hidden", secret);
     fs::create_directory_symlink(directory(), mediaFolder() / "outside");
     fs::create_symlink(directory() / "secret.txt", mediaFolder() / "seed" / "link.svg");
+    // A folder whose name only begins with the media folder's: inside it by spelling, outside by path.
+    const fs::path sibling = fs::path(settings.dataDir) / "media-x";
+    write(sibling / "secret", secret);
+    fs::create_directory_symlink(sibling, mediaFolder() / "next-door");
+    fs::create_symlink(sibling / "secret", mediaFolder() / "seed" / "next-door.svg");
 
     for (const std::string& target : std::vector<std::string>{
              "/media/../secret.txt", "/media/seed/../../secret.txt", "/media/%2e%2e/secret.txt",
@@ -91,7 +96,9 @@ TEST_F(MediaTest, NoPathLeavesTheMediaFolder)
               + "/secret.txt",
           "/media/seed/..%5C..%5Csecret.txt", "/media/.hidden", "/media/./seed/museum.svg",
           "/media/outside/secret.txt", "/media/seed/link.svg", "/media/seed/museum.svg%00.png",
-          "/media/seed/museum.svg%00", "/media/..", "/media/%2e%2e%2fkolavia.db", "/media/../kolavia.db"}) {
+          "/media/seed/museum.svg%00", "/media/..", "/media/%2e%2e%2fkolavia.db", "/media/../kolavia.db",
+          "/media/next-door/secret", "/media/seed/next-door.svg", "/media/../media-x/secret",
+          "/media/%2e%2e%2fmedia-x%2fsecret"}) {
         const HttpAnswer answer = call("GET", target);
         EXPECT_THAT(answer.status, testing::AnyOf(400, 404)) << target;
         EXPECT_FALSE(answer.detail().empty()) << target;

@@ -34,6 +34,30 @@ private:
     std::filesystem::path m_path;
 };
 
+// Standard output and error end only when the process does: a server still running when a check failed
+// is killed before its output is read, so that the failure is reported at once instead of at CTest's time-out.
+int exitCode(ServerProcess& server)
+{
+    const int code = server.waitForExit(std::chrono::seconds(20));
+    if (code == -1) {
+        server.signal(SIGKILL);
+        server.waitForExit();
+    }
+    return code;
+}
+
+std::string errorsOf(ServerProcess& server)
+{
+    exitCode(server);
+    return server.errorOutput();
+}
+
+std::string outputOf(ServerProcess& server)
+{
+    exitCode(server);
+    return server.remainingOutput();
+}
+
 constexpr auto registration = R"({"full_name":"Ada","email":"ada@example.cm","password":"secret1","preferences":[]})";
 constexpr auto login = R"({"email":"ada@example.cm","password":"secret1"})";
 
@@ -54,13 +78,13 @@ protected:
 TEST_F(ProcessTest, VersionAndHelp)
 {
     ServerProcess version({"--version"});
-    EXPECT_EQ(version.waitForExit(), 0);
-    EXPECT_EQ(version.remainingOutput(), "kolavia-server 1.0.0\n");
+    EXPECT_EQ(exitCode(version), 0);
+    EXPECT_EQ(outputOf(version), "kolavia-server 1.0.0\n");
 
     ServerProcess help({"--help"});
-    EXPECT_EQ(help.waitForExit(), 0);
-    const std::string text = help.remainingOutput();
-    for (const char* flag : {"--listen", "--db", "--data-dir", "--public-url", "--seed", "--threads", "KOLAVIA_DB", "KOLAVIA_SEED"})
+    EXPECT_EQ(exitCode(help), 0);
+    const std::string text = outputOf(help);
+    for (const char* flag : {"--listen", "--db", "--data-dir", "--seed", "--threads", "KOLAVIA_DB", "KOLAVIA_SEED"})
         EXPECT_THAT(text, HasSubstr(flag));
 }
 
@@ -69,9 +93,9 @@ TEST_F(ProcessTest, ABadFlagExitsWithCode2AndSaysWhy)
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--nope"}, {"--threads", "0"}, {"--listen", "127.0.0.1"}, {"--db"}}) {
         ServerProcess server(arguments);
-        EXPECT_EQ(server.waitForExit(), 2) << arguments[0];
-        EXPECT_EQ(server.remainingOutput(), "") << arguments[0];
-        EXPECT_THAT(server.errorOutput(), HasSubstr(arguments[0]));
+        EXPECT_EQ(exitCode(server), 2) << arguments[0];
+        EXPECT_EQ(outputOf(server), "") << arguments[0];
+        EXPECT_THAT(errorsOf(server), HasSubstr(arguments[0]));
     }
 }
 
@@ -80,9 +104,9 @@ TEST_F(ProcessTest, AnUnusableDatabaseIsAClearStartFailure)
     ServerProcess server({"--listen", "127.0.0.1:0", "--db", "sqlite:" + (folder.path() / "missing" / "x.db").string(),
                           "--data-dir", (folder.path() / "data").string()});
 
-    EXPECT_EQ(server.waitForExit(), 1);
-    EXPECT_EQ(server.remainingOutput(), "");
-    EXPECT_THAT(server.errorOutput(), HasSubstr("cannot open SQLite database"));
+    EXPECT_EQ(exitCode(server), 1);
+    EXPECT_EQ(outputOf(server), "");
+    EXPECT_THAT(errorsOf(server), HasSubstr("cannot open SQLite database"));
 }
 
 TEST_F(ProcessTest, StopsCleanlyOnSignalsAndRestartsOnTheSamePort)
@@ -95,12 +119,12 @@ TEST_F(ProcessTest, StopsCleanlyOnSignalsAndRestartsOnTheSamePort)
         HttpConnection connection(port);
         ASSERT_EQ(connection.request("POST", "/register", registration).status, 201);
         server.signal(SIGTERM);
-        EXPECT_EQ(server.waitForExit(), 0);
-        EXPECT_EQ(server.remainingOutput(), "") << "one line on standard output, no more";
+        EXPECT_EQ(exitCode(server), 0);
+        EXPECT_EQ(outputOf(server), "") << "one line on standard output, no more";
     }
 
     ServerProcess again(serverArguments("127.0.0.1:" + std::to_string(port)));
-    ASSERT_EQ(again.waitUntilListening(), port) << again.errorOutput();
+    ASSERT_EQ(again.waitUntilListening(), port) << errorsOf(again);
     HttpConnection connection(port);
     EXPECT_EQ(connection.request("POST", "/login", login).status, 200);
     again.signal(SIGINT);
@@ -132,7 +156,7 @@ TEST_F(ProcessTest, TheDefaultDatabaseLivesInTheXdgDataFolder)
     ServerProcess server({"--threads", "1"},
                          {{"XDG_DATA_HOME", folder.path().string()}, {"KOLAVIA_LISTEN", "127.0.0.1:0"},
                           {"KOLAVIA_DB", ""}, {"KOLAVIA_DATA_DIR", ""}});
-    ASSERT_NE(server.waitUntilListening(), 0) << server.errorOutput();
+    ASSERT_NE(server.waitUntilListening(), 0) << errorsOf(server);
 
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "kolavia-server" / "kolavia.db"));
     server.signal(SIGTERM);
@@ -172,7 +196,7 @@ TEST_F(ProcessTest, RaisesItsOpenFileLimitToTheHardLimitAtStart)
     const rlim_t hard = std::min<rlim_t>(own.rlim_max, 2048);
     ASSERT_GT(hard, 256u);
     ServerProcess server(serverArguments(), {}, openFiles(256, hard));
-    ASSERT_NE(server.waitUntilListening(), 0) << server.errorOutput();
+    ASSERT_NE(server.waitUntilListening(), 0) << errorsOf(server);
 
     EXPECT_EQ(openFileLimitsOf(server.pid()), std::to_string(hard) + " " + std::to_string(hard));
 }
@@ -201,7 +225,7 @@ protected:
 TEST_F(DescriptorShortageTest, ConnectionsBeyondThePerAddressCapGet503AndClose)
 {
     const unsigned short port = start("20");
-    ASSERT_NE(port, 0) << server->errorOutput();
+    ASSERT_NE(port, 0) << errorsOf(*server);
     std::vector<std::unique_ptr<HttpConnection>> open;
     for (int i = 0; i < 20; ++i) {
         open.push_back(std::make_unique<HttpConnection>(port, std::chrono::seconds(5)));
@@ -222,7 +246,7 @@ TEST_F(DescriptorShortageTest, ConnectionsBeyondThePerAddressCapGet503AndClose)
 TEST_F(DescriptorShortageTest, OpenConnectionsStillAnswerWhenDescriptorsRunOut)
 {
     const unsigned short port = start("1000");
-    ASSERT_NE(port, 0) << server->errorOutput();
+    ASSERT_NE(port, 0) << errorsOf(*server);
     HttpConnection witness(port, std::chrono::seconds(5));
     // Each kind of answer is given once while descriptors are plenty: a sanitized build checks a type
     // it meets for the first time through a pipe, which it could not open later.

@@ -1,5 +1,5 @@
 #include "support/Catalogue.h"
-#include "support/ServerHarness.h"
+#include "support/SharedServerTest.h"
 
 #include <gmock/gmock.h>
 
@@ -30,7 +30,8 @@ std::ptrdiff_t rankOf(const std::vector<std::string>& ids, const std::string& id
 
 } // namespace
 
-class RecommendationsTest : public BackendTest
+// Each test signs up users of its own and reads only their data and the seed: one server for the suite.
+class RecommendationsTest : public SharedServerTest
 {
 protected:
     HttpAnswer recommendationsFor(const std::string& token, const std::string& query = "")
@@ -41,7 +42,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Backends, RecommendationsTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Shared, RecommendationsTest, testing::Values(Backend::Sqlite, Backend::Postgres),
                          backendName);
 
 TEST_P(RecommendationsTest, FollowTheUsersInterests)

@@ -2,6 +2,7 @@
 #include "support/ServerHarness.h"
 
 #include "core/Keys.h"
+#include "db/DestinationStore.h"
 #include "db/SeedCatalogue.h"
 
 #include <gmock/gmock.h>
@@ -30,8 +31,11 @@ std::string contentsOf(const fs::path& file)
 
 } // namespace
 
+// The first start's own seeding is the subject: no database copied from a seeded template.
 class SeedTest : public BackendTest
 {
+protected:
+    SeedTest() { startFromEmpty = true; }
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, SeedTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
@@ -52,6 +56,21 @@ TEST_P(SeedTest, IsLoadedOnceIntoAnEmptyCatalogue)
     EXPECT_EQ(indexed, static_cast<std::int64_t>(seedPlaces().size()));
     other->stop();
     other->wait();
+}
+
+TEST_P(SeedTest, ACatalogueSeededByThisFileIsNotRevisedAgain)
+{
+    const std::string monument = "monument-de-la-reunification";
+    openDatabase()->withConnection([&](db::Connection& c) {
+        c.exec("UPDATE destinations SET quartier = 'Renommé par l''exploitant' WHERE id = ?", {monument});
+    });
+
+    stop();
+    start();
+
+    const auto stored =
+        openDatabase()->withConnection([&](db::Connection& c) { return DestinationStore(c).find(monument); });
+    EXPECT_EQ(stored.value().quartier, "Renommé par l'exploitant");
 }
 
 TEST_P(SeedTest, EveryPlaceShowsThePictureOfItsCategory)
@@ -104,6 +123,17 @@ TEST(SeedCatalogueTest, DescribesYaoundeInEveryCategory)
         EXPECT_FALSE(place.tags.empty()) << place.id;
     }
     EXPECT_EQ(categories, std::set<std::string>(keys::categories.begin(), keys::categories.end()));
+}
+
+// Closer than this, two places are one site: a visitor could not tell which one the map points at.
+TEST(SeedCatalogueTest, NoTwoPlacesShareASite)
+{
+    constexpr double siteKm = 0.05;
+    const auto& places = seedPlaces();
+    for (auto a = places.begin(); a != places.end(); ++a) {
+        for (auto b = std::next(a); b != places.end(); ++b)
+            EXPECT_GT(referenceDistanceKm(a->lat, a->lng, b->lat, b->lng), siteKm) << a->id << " and " << b->id;
+    }
 }
 
 TEST(SeedCatalogueTest, ABrokenFileIsRefusedNamingThePlaceAndField)

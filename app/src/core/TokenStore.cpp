@@ -1,64 +1,32 @@
 #include "core/TokenStore.h"
 
 #include "core/AppConstants.h"
-#include "core/DeleteLater.h"
+#include "core/Keyring.h"
+#include "core/SecretServiceKeyring.h"
 
-#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <qt6keychain/keychain.h>
-
-#include <memory>
-
 namespace {
 
 // Set once a keyring has failed to answer; the rest of the run goes straight to the file.
 bool keyringUnavailable = false;
 
-enum class KeyringAnswer { Done, NotFound, Unavailable, Refused };
-
-template <typename Job>
-using JobPtr = std::unique_ptr<Job, DeleteLater>;
-
-template <typename Job>
-JobPtr<Job> makeJob()
+std::shared_ptr<Keyring>& currentKeyring()
 {
-    JobPtr<Job> job(new Job(QString::fromLatin1(AppConstants::keyringService)));
-    job->setAutoDelete(false);
-    job->setKey(QString::fromLatin1(AppConstants::tokenEntry));
-    return job;
+    static std::shared_ptr<Keyring> keyring = std::make_shared<SecretServiceKeyring>();
+    return keyring;
 }
 
-template <typename Job>
-QCoro::Task<KeyringAnswer> run(JobPtr<Job>& job)
+// Passes the answer on, remembering a keyring that did not answer.
+Keyring::Answer noted(Keyring::Answer answer)
 {
-    job->start();
-    const auto finished = co_await qCoro(job.get(), &QKeychain::Job::finished, AppConstants::keyringTimeout);
-    if (!finished) {
-        // Left to delete itself should it ever finish.
-        job->setAutoDelete(true);
-        job.release();
+    if (answer == Keyring::Answer::Unavailable)
         keyringUnavailable = true;
-        co_return KeyringAnswer::Unavailable;
-    }
-    switch (job->error()) {
-    case QKeychain::NoError:
-        co_return KeyringAnswer::Done;
-    case QKeychain::EntryNotFound:
-        co_return KeyringAnswer::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-    case QKeychain::OtherError:
-        keyringUnavailable = true;
-        co_return KeyringAnswer::Unavailable;
-    default:
-        // A keyring that answers but refuses: the user's choice, not a reason to write the token in a file.
-        co_return KeyringAnswer::Refused;
-    }
+    return answer;
 }
 
 std::optional<QString> readFile()
@@ -106,16 +74,20 @@ QString TokenStore::fallbackFilePath()
            + QLatin1String(AppConstants::tokenFallbackFile);
 }
 
+void TokenStore::setKeyring(std::shared_ptr<Keyring> keyring)
+{
+    currentKeyring() = std::move(keyring);
+    keyringUnavailable = false;
+}
+
 QCoro::Task<std::optional<QString>> TokenStore::read()
 {
     if (!keyringUnavailable) {
-        auto job = makeJob<QKeychain::ReadPasswordJob>();
-        const KeyringAnswer answer = co_await run(job);
-        if (answer == KeyringAnswer::Done) {
-            const QString token = job->textData();
-            co_return token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-        }
-        if (answer != KeyringAnswer::Unavailable)
+        const std::shared_ptr<Keyring> keyring = currentKeyring();
+        const Keyring::Reading reading = co_await keyring->read();
+        if (noted(reading.answer) == Keyring::Answer::Done)
+            co_return reading.text.isEmpty() ? std::nullopt : std::optional<QString>(reading.text);
+        if (reading.answer != Keyring::Answer::Unavailable)
             co_return std::nullopt;
     }
     co_return readFile();
@@ -124,10 +96,9 @@ QCoro::Task<std::optional<QString>> TokenStore::read()
 QCoro::Task<> TokenStore::write(QString token)
 {
     if (!keyringUnavailable) {
-        auto job = makeJob<QKeychain::WritePasswordJob>();
-        job->setTextData(token);
-        const KeyringAnswer answer = co_await run(job);
-        if (answer == KeyringAnswer::Done) {
+        const std::shared_ptr<Keyring> keyring = currentKeyring();
+        const Keyring::Answer answer = noted(co_await keyring->write(token));
+        if (answer == Keyring::Answer::Done) {
             // A copy left from a run without keyring would outlive the session in the clear.
             try {
                 removeFile();
@@ -135,7 +106,8 @@ QCoro::Task<> TokenStore::write(QString token)
             }
             co_return;
         }
-        if (answer != KeyringAnswer::Unavailable)
+        // A keyring that answers but refuses: the user's choice, not a reason to write the token in a file.
+        if (answer != Keyring::Answer::Unavailable)
             throw Failure("the keyring refused to store the token");
     }
     writeFile(token);
@@ -145,9 +117,8 @@ QCoro::Task<> TokenStore::remove()
 {
     bool keyringFailed = false;
     if (!keyringUnavailable) {
-        auto job = makeJob<QKeychain::DeletePasswordJob>();
-        const KeyringAnswer answer = co_await run(job);
-        keyringFailed = answer == KeyringAnswer::Refused;
+        const std::shared_ptr<Keyring> keyring = currentKeyring();
+        keyringFailed = noted(co_await keyring->remove()) == Keyring::Answer::Refused;
     }
     removeFile();
     if (keyringFailed)

@@ -3,8 +3,11 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+class Keyring;
 
 // The session token: one entry "token" in the platform keyring (service "kolavia"). When no keyring
 // answers, the token lives in $XDG_DATA_HOME/kolavia/token, readable by its owner only, and the keyring
@@ -26,4 +29,8 @@ public:
     static QCoro::Task<> remove();
 
     static QString fallbackFilePath();
+
+    // Replaces the keyring asked first (the Secret Service by default) and forgets that one did not
+    // answer; for tests, which cannot reach a desktop keyring.
+    static void setKeyring(std::shared_ptr<Keyring> keyring);
 };

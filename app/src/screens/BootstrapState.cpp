@@ -5,26 +5,12 @@
 #include "providers/SettingsProvider.h"
 #include "screens/OnboardingScreenState.h"
 
-#include <QCoroTimer>
-#include <QDeadlineTimer>
-#include <QTimer>
-
 namespace {
 
 QCoro::Task<> loadSettingsOf(QPointer<SettingsProvider> settings)
 {
     if (settings)
         co_await settings->load();
-}
-
-// QCoro::sleepFor uses a coarse timer, which may fire up to 5 % early; the minimum is a promise.
-QCoro::Task<> sleepAtLeast(std::chrono::milliseconds duration)
-{
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
 }
 
 QCoro::Task<bool> tryAutoLoginOf(QPointer<AuthProvider> auth)
@@ -108,11 +94,12 @@ BootstrapState::Steps BootstrapState::stepsWithDefaults() const
 QCoro::Task<> BootstrapState::run()
 {
     QPointer<BootstrapState> self(this);
-    const QDeadlineTimer minimum(m_minimumDuration);
+    WaitClock& clock = *m_clock;
+    const std::chrono::milliseconds end = clock.now() + std::chrono::milliseconds(m_minimumDuration);
     const Result result = co_await work(self, stepsWithDefaults());
-    const qint64 remaining = minimum.remainingTime();
-    if (remaining > 0)
-        co_await sleepAtLeast(std::chrono::milliseconds(remaining));
+    const std::chrono::milliseconds remaining = end - clock.now();
+    if (remaining > std::chrono::milliseconds::zero())
+        co_await clock.sleepFor(remaining);
     if (!self)
         co_return;
     m_loggedIn = result.loggedIn;

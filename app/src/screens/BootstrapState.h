@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WaitClock.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 
@@ -45,6 +46,8 @@ public:
     int minimumDuration() const { return m_minimumDuration; }
     void setMinimumDuration(int milliseconds);
     void setSteps(Steps steps);
+    // The clock the minimum duration is measured on; the system's unless a test moves its own.
+    void setClock(WaitClock& clock) { m_clock = &clock; }
 
     QString screen() const;
     bool loggedIn() const { return m_loggedIn; }
@@ -73,6 +76,7 @@ private:
     QPointer<SettingsProvider> m_settings;
     int m_minimumDuration;
     Steps m_steps;
+    WaitClock* m_clock = &WaitClock::system();
     bool m_started = false;
     bool m_finished = false;
     bool m_loggedIn = false;

@@ -22,7 +22,9 @@ QString roundedText(double value)
 }   // namespace
 
 SearchFiltersState::SearchFiltersState(QObject* parent)
-    : QObject(parent), m_priceEnd(AppConstants::priceSliderMax), m_positionSource(&LocationService::getCurrentPosition)
+    : QObject(parent),
+      m_priceEnd(AppConstants::priceSliderMax),
+      m_positionSource([] { return LocationService::getCurrentPosition(); })
 {
 }
 

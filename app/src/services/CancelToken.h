@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WaitClock.h"
+
 #include <QCoroTask>
 #include <QObject>
 
@@ -17,8 +19,9 @@ public:
     void cancel();
     bool isCancelled() const { return m_cancelled; }
 
-    // Waits `duration`; false when the token was cancelled before or during the wait.
-    static QCoro::Task<bool> sleepFor(std::chrono::milliseconds duration, std::shared_ptr<CancelToken> token);
+    // Waits `duration` on `clock`; false when the token was cancelled before or during the wait.
+    static QCoro::Task<bool> sleepFor(std::chrono::milliseconds duration, std::shared_ptr<CancelToken> token,
+                                      WaitClock& clock = WaitClock::system());
 
 Q_SIGNALS:
     void cancelled();

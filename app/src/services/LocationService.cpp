@@ -96,18 +96,20 @@ QString LocationService::formatKm(double km)
     return QString::number(std::llround(km * 1000)) + QStringLiteral(" m");
 }
 
-QCoro::Task<std::optional<QGeoCoordinate>> LocationService::getCurrentPosition()
+QCoro::Task<std::optional<QGeoCoordinate>> LocationService::getCurrentPosition(WaitClock& clock)
 {
     const PositionSource source = createPositionSource();
     if (!source)
         co_return std::nullopt;
 
     // Ends at the first answer or error; the source promises one within the limit, and a little more
-    // guards against a source that never answers at all.
+    // guards against a source that never answers at all. Each of these fires `done` at once; its own
+    // interval only keeps it running until then.
     const auto timeout = AppConstants::positionTimeout;
     QTimer done;
     done.setSingleShot(true);
-    done.start(timeout + std::chrono::seconds(1));
+    done.start(std::chrono::hours(24));
+    clock.callAfter(timeout + std::chrono::seconds(1), &done, [&done] { done.start(0); });
     std::optional<QGeoCoordinate> position;
     QObject::connect(source.get(), &QGeoPositionInfoSource::positionUpdated, &done,
                      [&position, &done](const QGeoPositionInfo& info) {

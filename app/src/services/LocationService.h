@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WaitClock.h"
+
 #include <QCoroTask>
 #include <QGeoCoordinate>
 #include <QObject>
@@ -28,6 +30,7 @@ public:
 
     // One position of medium accuracy within 8 s; none when there is no position source, the user
     // refused, or the time ran out. Shows nothing: each caller says why it has no position. The source
-    // is the platform's, or the NMEA log file or serial device named by KOLAVIA_NMEA_SOURCE.
-    static QCoro::Task<std::optional<QGeoCoordinate>> getCurrentPosition();
+    // is the platform's, or the NMEA log file or serial device named by KOLAVIA_NMEA_SOURCE. The time
+    // limit runs on `clock`.
+    static QCoro::Task<std::optional<QGeoCoordinate>> getCurrentPosition(WaitClock& clock = WaitClock::system());
 };

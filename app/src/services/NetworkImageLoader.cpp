@@ -1,13 +1,14 @@
 #include "services/NetworkImageLoader.h"
 
 #include "core/AppConstants.h"
+#include "core/WaitClock.h"
 #include "services/CancelToken.h"
 #include "services/ImageByteCache.h"
 #include "services/ImageClient.h"
 
 #include <QUrl>
 
-NetworkImageLoader::NetworkImageLoader(QObject* parent) : QObject(parent)
+NetworkImageLoader::NetworkImageLoader(QObject* parent) : QObject(parent), m_clock(&WaitClock::system())
 {
 }
 
@@ -75,7 +76,7 @@ void NetworkImageLoader::start()
         return;
     }
     m_cancel = std::make_shared<CancelToken>();
-    load(QPointer<NetworkImageLoader>(this), m_url, m_cancel);
+    load(QPointer<NetworkImageLoader>(this), m_url, m_cancel, *m_clock);
 }
 
 void NetworkImageLoader::cancelRunning()
@@ -92,9 +93,9 @@ void NetworkImageLoader::setStatus(Status status)
 }
 
 // Runs on after the loader is gone or has moved on; it touches the loader only while `cancel` is still
-// the loader's current token, which a new URL, a retry or the destructor cancels.
+// the loader's current token, which a new URL, a retry or the destructor cancels. The clock outlives it.
 QCoro::Task<> NetworkImageLoader::load(QPointer<NetworkImageLoader> self, QString url,
-                                       std::shared_ptr<CancelToken> cancel)
+                                       std::shared_ptr<CancelToken> cancel, WaitClock& clock)
 {
     for (int attempt = 1; attempt <= AppConstants::imageAttempts; ++attempt) {
         std::optional<QByteArray> bytes;
@@ -116,7 +117,7 @@ QCoro::Task<> NetworkImageLoader::load(QPointer<NetworkImageLoader> self, QStrin
         Q_EMIT self->changed();
         if (attempt == AppConstants::imageAttempts)
             break;
-        const bool waited = co_await CancelToken::sleepFor(attempt * AppConstants::imageRetryStep, cancel);
+        const bool waited = co_await CancelToken::sleepFor(attempt * AppConstants::imageRetryStep, cancel, clock);
         if (!waited || !self)
             co_return;
     }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CancelToken;
+class WaitClock;
 
 // The download behind NetworkImageSafe: up to three attempts with waits of 600 ms and 1200 ms between
 // them, the shared picture cache first. Once loaded, `source` is the "image://netcache/..." address the
@@ -45,6 +46,10 @@ public:
     // Starts a full cycle of three attempts again.
     Q_INVOKABLE void retry();
 
+    // The clock of the waits between attempts; the system's unless a test moves its own. Applies from
+    // the next load.
+    void setClock(WaitClock& clock) { m_clock = &clock; }
+
     // The provider address of a URL's cached bytes.
     static QString sourceFor(const QString& url);
 
@@ -56,11 +61,13 @@ private:
     void start();
     void cancelRunning();
     void setStatus(Status status);
-    static QCoro::Task<> load(QPointer<NetworkImageLoader> self, QString url, std::shared_ptr<CancelToken> cancel);
+    static QCoro::Task<> load(QPointer<NetworkImageLoader> self, QString url, std::shared_ptr<CancelToken> cancel,
+                              WaitClock& clock);
 
     QString m_url;
     bool m_started = false;
     Status m_status = Status::Loading;
     int m_attempts = 0;
     std::shared_ptr<CancelToken> m_cancel;
+    WaitClock* m_clock;
 };

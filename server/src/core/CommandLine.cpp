@@ -19,13 +19,14 @@ const Option options[] = {
     {"--listen", "KOLAVIA_LISTEN"},
     {"--db", "KOLAVIA_DB"},
     {"--data-dir", "KOLAVIA_DATA_DIR"},
-    {"--public-url", "KOLAVIA_PUBLIC_URL"},
     {"--seed", "KOLAVIA_SEED"},
     {"--threads", nullptr},
     {"--max-failed-logins", "KOLAVIA_MAX_FAILED_LOGINS"},
     {"--max-registrations", "KOLAVIA_MAX_REGISTRATIONS"},
     {"--max-connections-per-address", "KOLAVIA_MAX_CONNECTIONS_PER_ADDRESS"},
     {"--trusted-proxy", "KOLAVIA_TRUSTED_PROXY"},
+    // Flag only: a variable left set in a real deployment would weaken every new password hash.
+    {"--password-hash-cost", nullptr},
 };
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -98,7 +99,6 @@ std::string CommandLine::usage()
            "  --db URL             sqlite:PATH or postgresql://... (default sqlite:<data dir>/kolavia.db)\n"
            "  --data-dir DIR       folder for the database and uploads\n"
            "                       (default $XDG_DATA_HOME/kolavia-server, or ~/.local/share/kolavia-server)\n"
-           "  --public-url URL     address clients reach this server at (default http://HOST:PORT)\n"
            "  --seed FILE          catalogue loaded into an empty database; its pictures are read from\n"
            "                       media/seed/ beside it (default data/destinations.json beside this\n"
            "                       program, else ../share/kolavia-server/destinations.json)\n"
@@ -113,10 +113,13 @@ std::string CommandLine::usage()
            "  --trusted-proxy ADDRESS[,ADDRESS...]\n"
            "                       load balancers whose X-Forwarded-For header names the client address\n"
            "                       (default none: the header is ignored)\n"
+           "  --password-hash-cost interactive|test\n"
+           "                       work of each new password hash (default interactive); test is\n"
+           "                       libsodium's minimum, for test servers only, and said so at start\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
-           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL, KOLAVIA_SEED,\n"
+           "Environment: KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_SEED,\n"
            "KOLAVIA_MAX_FAILED_LOGINS, KOLAVIA_MAX_REGISTRATIONS, KOLAVIA_MAX_CONNECTIONS_PER_ADDRESS,\n"
            "KOLAVIA_TRUSTED_PROXY (flags win).\n";
 }
@@ -195,12 +198,6 @@ void CommandLine::apply(const std::string& name, const std::string& value, const
         if (value.empty())
             throw invalid("a folder");
         settings.dataDir = value;
-    } else if (name == "--public-url") {
-        if (!startsWith(value, "http://") && !startsWith(value, "https://"))
-            throw invalid("an http:// or https:// address");
-        settings.publicUrl = value;
-        while (settings.publicUrl.size() > 1 && settings.publicUrl.back() == '/')
-            settings.publicUrl.pop_back();
     } else if (name == "--seed") {
         if (value.empty())
             throw invalid("a file");
@@ -218,5 +215,12 @@ void CommandLine::apply(const std::string& name, const std::string& value, const
         settings.http.connectionsPerAddress = static_cast<std::size_t>(positiveLimit(value, invalid));
     } else if (name == "--trusted-proxy") {
         settings.trustedProxies = addressList(value, invalid);
+    } else if (name == "--password-hash-cost") {
+        if (value == "interactive")
+            settings.password.hashCost = PasswordHashCost::interactive;
+        else if (value == "test")
+            settings.password.hashCost = PasswordHashCost::test;
+        else
+            throw invalid("interactive or test");
     }
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 // kolavia-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...] [--data-dir DIR]
-//                [--public-url URL] [--seed FILE] [--threads N] [--help] [--version]
-// Each value may also come from KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR, KOLAVIA_PUBLIC_URL,
+//                [--seed FILE] [--threads N] [--help] [--version]
+// Each value may also come from KOLAVIA_LISTEN, KOLAVIA_DB, KOLAVIA_DATA_DIR,
 // KOLAVIA_SEED; a flag wins over its variable.
 class CommandLine
 {

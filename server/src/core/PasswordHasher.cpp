@@ -16,7 +16,9 @@ const char* bytesOf(std::string_view text)
 
 } // namespace
 
-PasswordHasher::PasswordHasher()
+PasswordHasher::PasswordHasher(PasswordHashCost cost)
+    : m_passes(cost == PasswordHashCost::test ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE)
+    , m_memoryBytes(cost == PasswordHashCost::test ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium could not be initialised");
@@ -25,8 +27,8 @@ PasswordHasher::PasswordHasher()
 std::string PasswordHasher::hash(std::string_view password) const
 {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, bytesOf(password), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(out, bytesOf(password), password.size(), m_passes, m_memoryBytes,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return out;
 }

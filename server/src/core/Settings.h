@@ -32,10 +32,15 @@ struct AuthPolicy
     std::chrono::seconds registrationWindow = std::chrono::hours(1);
 };
 
+// Argon2id work per new hash. `test` is libsodium's minimum, for test servers that create many accounts,
+// never for real ones; a stored hash names its own cost, so hashes made at either cost verify at both.
+enum class PasswordHashCost { interactive, test };
+
 struct PasswordPolicy
 {
     std::size_t minCodePoints = 6;
     std::size_t maxBytes = 1024;
+    PasswordHashCost hashCost = PasswordHashCost::interactive;
 };
 
 struct AccountLimits
@@ -124,7 +129,6 @@ struct Settings
     unsigned short listenPort = 8000;   // 0 picks a free port
     std::string database;      // "sqlite:PATH" or "postgresql://..."; empty means SQLite in dataDir
     std::string dataDir;       // empty means the XDG default
-    std::string publicUrl;     // empty means http://HOST:PORT of the bound socket
     int threads = 0;           // 0 means one per core
     // The catalogue loaded into an empty database; its pictures are in media/ next to it.
     std::string seedFile = SeedLocation::forThisProgram().string();

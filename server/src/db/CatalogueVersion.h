@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-// What the catalogue looks like from outside, cheap to read on every request: a place or photo added
-// or removed, by this process or another one on the same database, changes it.
+// What the catalogue looks like from outside, cheap to read on every request: any change to a place
+// or its photos, by this process or another one on the same database, moves it (the
+// database's triggers count them).
 struct CatalogueVersion
 {
-    std::int64_t places = 0;
-    std::int64_t newestPlace = 0;   // created_at of the latest place
-    std::int64_t photos = 0;
-    std::int64_t newestPhoto = 0;
+    std::int64_t revision = 0;
 
     bool operator==(const CatalogueVersion&) const = default;
 };

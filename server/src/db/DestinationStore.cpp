@@ -166,7 +166,22 @@ bool DestinationStore::insert(const DestinationRecord& place, std::int64_t now)
          optional(place.mapsUrl), optional(place.createdBy), now});
     if (inserted.empty())
         return false;
+    index(place);
+    return true;
+}
 
+void DestinationStore::reindex(std::string_view id)
+{
+    const auto places = read("SELECT " + std::string(columns) + " FROM destinations d WHERE d.id = ?", {std::string(id)});
+    if (places.empty())
+        return;
+    m_connection.exec("DELETE FROM destination_tags WHERE destination_id = ?", {std::string(id)});
+    m_connection.exec("DELETE FROM destination_search WHERE destination_id = ?", {std::string(id)});
+    index(places.front());
+}
+
+void DestinationStore::index(const DestinationRecord& place)
+{
     std::set<std::string> tagKeys;
     std::string foldedTags;
     for (const std::string& tag : place.tags) {
@@ -182,12 +197,16 @@ bool DestinationStore::insert(const DestinationRecord& place, std::int64_t now)
         "INSERT INTO destination_search (destination_id, name, quartier, tags, description) VALUES (?, ?, ?, ?, ?)",
         {place.id, search_text::fold(place.name), search_text::fold(place.quartier), foldedTags,
          search_text::fold(place.description)});
-    return true;
 }
 
 std::optional<DestinationRecord> DestinationStore::find(std::string_view id)
 {
     auto places = read("SELECT " + std::string(columns) + " FROM destinations d WHERE d.id = ?", {std::string(id)});
+    if (places.empty())
+        places = read("SELECT " + std::string(columns)
+                          + " FROM destination_aliases a JOIN destinations d ON d.id = a.destination_id"
+                            " WHERE a.old_id = ?",
+                      {std::string(id)});
     if (places.empty())
         return std::nullopt;
     attachPhotos(places);
@@ -199,6 +218,17 @@ bool DestinationStore::exists(std::string_view id)
     return !m_connection.query("SELECT 1 FROM destinations WHERE id = ?", {std::string(id)}).empty();
 }
 
+void DestinationStore::merge(std::string_view id, std::string_view intoId)
+{
+    const db::Params ids{std::string(intoId), std::string(id)};
+    m_connection.exec("UPDATE destination_photos SET destination_id = ? WHERE destination_id = ?", ids);
+    m_connection.exec("UPDATE destination_aliases SET destination_id = ? WHERE destination_id = ?", ids);
+    m_connection.exec("DELETE FROM destinations WHERE id = ?", {std::string(id)});
+    m_connection.exec("INSERT INTO destination_aliases (old_id, destination_id) VALUES (?, ?)"
+                      " ON CONFLICT (old_id) DO UPDATE SET destination_id = excluded.destination_id",
+                      {std::string(id), std::string(intoId)});
+}
+
 std::int64_t DestinationStore::count()
 {
     return m_connection.query("SELECT COUNT(*) FROM destinations").at(0).integer(0);
@@ -206,12 +236,7 @@ std::int64_t DestinationStore::count()
 
 CatalogueVersion DestinationStore::version()
 {
-    const db::Rows rows = m_connection.query(
-        "SELECT places.n, places.newest, photos.n, photos.newest"
-        " FROM (SELECT COUNT(*) AS n, COALESCE(MAX(created_at), 0) AS newest FROM destinations) places,"
-        " (SELECT COUNT(*) AS n, COALESCE(MAX(created_at), 0) AS newest FROM destination_photos) photos");
-    const db::Row& row = rows.at(0);
-    return {row.integer(0), row.integer(1), row.integer(2), row.integer(3)};
+    return {m_connection.query("SELECT revision FROM catalogue_revision").at(0).integer(0)};
 }
 
 std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit)

@@ -19,8 +19,14 @@ public:
 
     // False when a place with this id exists already (it is left as it was).
     bool insert(const DestinationRecord& place, std::int64_t now);
+    // Also by the id of a place merged into another one, which answers the place it joined.
     std::optional<DestinationRecord> find(std::string_view id);
     bool exists(std::string_view id);
+    // The place's photos and the old ids naming it go to `intoId`, then the place is removed and its
+    // id names `intoId` from now on. Its favourites must have been moved first.
+    void merge(std::string_view id, std::string_view intoId);
+    // Folds the stored name, quartier, tags and description into the look-ups again, after an update.
+    void reindex(std::string_view id);
     std::int64_t count();
     CatalogueVersion version();
 
@@ -39,6 +45,7 @@ public:
     void attachPhotos(const std::vector<DestinationRecord*>& places);
 
 private:
+    void index(const DestinationRecord& place);
     std::vector<DestinationRecord> read(const std::string& sql, const db::Params& params);
     void attachPhotos(std::vector<DestinationRecord>& places);
     std::string byPopularity() const;

@@ -25,3 +25,13 @@ void FavoriteStore::remove(std::string_view userId, std::string_view destination
     m_connection.exec("DELETE FROM favorites WHERE user_id = ? AND destination_id = ?",
                       {std::string(userId), std::string(destinationId)});
 }
+
+void FavoriteStore::moveAll(std::string_view destinationId, std::string_view intoId)
+{
+    const std::string from(destinationId);
+    const std::string into(intoId);
+    m_connection.exec("UPDATE favorites SET destination_id = ? WHERE destination_id = ?"
+                      " AND user_id NOT IN (SELECT user_id FROM favorites WHERE destination_id = ?)",
+                      {into, from, into});
+    m_connection.exec("DELETE FROM favorites WHERE destination_id = ?", {from});
+}

@@ -171,6 +171,58 @@ constexpr Migration migrations[] = {
     )sql"},
     // E-mail keys become Unicode-folded (NFC, case folding), so that look-alike spellings name one account.
     {6, "folded e-mail keys", "", "", "", "", foldEmailKeys},
+    // One number that every change to the places or their photos moves, in the same transaction:
+    // the answers kept in memory are checked against it on each request with a one-row read, whichever
+    // process on the database made the change.
+    {7, "catalogue revision", R"sql(
+        CREATE TABLE IF NOT EXISTS catalogue_revision (
+            id INTEGER PRIMARY KEY CHECK (id = 1),
+            revision BIGINT NOT NULL
+        );
+        INSERT INTO catalogue_revision (id, revision) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
+    )sql",
+     R"sql(
+        CREATE TRIGGER IF NOT EXISTS destinations_revision_insert AFTER INSERT ON destinations BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1; END;
+        CREATE TRIGGER IF NOT EXISTS destinations_revision_update AFTER UPDATE ON destinations BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1; END;
+        CREATE TRIGGER IF NOT EXISTS destinations_revision_delete AFTER DELETE ON destinations BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1; END;
+        CREATE TRIGGER IF NOT EXISTS destination_photos_revision_insert AFTER INSERT ON destination_photos BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1; END;
+        CREATE TRIGGER IF NOT EXISTS destination_photos_revision_update AFTER UPDATE ON destination_photos BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1; END;
+        CREATE TRIGGER IF NOT EXISTS destination_photos_revision_delete AFTER DELETE ON destination_photos BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1; END;
+    )sql",
+     R"sql(
+        CREATE OR REPLACE FUNCTION bump_catalogue_revision() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            UPDATE catalogue_revision SET revision = revision + 1;
+            RETURN NULL;
+        END $$;
+        DROP TRIGGER IF EXISTS destinations_revision ON destinations;
+        CREATE TRIGGER destinations_revision AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON destinations
+            FOR EACH STATEMENT EXECUTE FUNCTION bump_catalogue_revision();
+        DROP TRIGGER IF EXISTS destination_photos_revision ON destination_photos;
+        CREATE TRIGGER destination_photos_revision AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON destination_photos
+            FOR EACH STATEMENT EXECUTE FUNCTION bump_catalogue_revision();
+    )sql"},
+    // Corrections of the shipped catalogue reach databases seeded by an earlier file: the seed revisions
+    // applied, and the ids of seed places merged into another, which go on naming the place they joined.
+    // Written to run again harmlessly, like step 5.
+    {8, "seed revisions and place aliases", R"sql(
+        CREATE TABLE IF NOT EXISTS seed_revisions (
+            revision BIGINT PRIMARY KEY,
+            name TEXT NOT NULL,
+            applied_at BIGINT NOT NULL
+        );
+        CREATE TABLE IF NOT EXISTS destination_aliases (
+            old_id TEXT PRIMARY KEY,
+            destination_id TEXT NOT NULL REFERENCES destinations(id) ON DELETE CASCADE
+        );
+        CREATE INDEX IF NOT EXISTS destination_aliases_destination_idx ON destination_aliases(destination_id);
+    )sql"},
 };
 
 // A step that fails names itself and what it needs, rather than leaving only the driver's message.

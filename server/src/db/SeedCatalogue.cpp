@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "db/Database.h"
 #include "db/DestinationStore.h"
+#include "db/SeedUpgrade.h"
 
 #include <boost/json/parse.hpp>
 
@@ -185,18 +186,24 @@ std::vector<DestinationRecord> SeedCatalogue::read(const std::filesystem::path& 
 std::size_t SeedCatalogue::loadIfEmpty(db::Database& database, const std::filesystem::path& file)
 {
     const auto isEmpty = [](db::Connection& connection) { return DestinationStore(connection).count() == 0; };
-    if (!database.withConnection(isEmpty))
+    const bool needsFile = database.withConnection(
+        [&](db::Connection& connection) { return isEmpty(connection) || SeedUpgrade(connection).isBehind(); });
+    if (!needsFile)
         return 0;
     const std::vector<DestinationRecord> places = read(file);
     return database.transaction([&](db::Connection& connection) -> std::size_t {
         connection.lockForMigrations();
-        if (!isEmpty(connection))
+        SeedUpgrade upgrade(connection);
+        if (!isEmpty(connection)) {
+            upgrade.apply(places);
             return 0;
+        }
         DestinationStore store(connection);
         const std::int64_t now = unixNow();
         std::size_t added = 0;
         for (const DestinationRecord& place : places)
             added += store.insert(place, now) ? 1 : 0;
+        upgrade.recordAll();
         return added;
     });
 }

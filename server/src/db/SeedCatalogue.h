@@ -12,7 +12,8 @@ class Database;
 }
 
 // The catalogue of Yaoundé shipped with the server (a JSON array of places, the keys of the
-// Destination record without `images`), loaded into a database whose catalogue is empty.
+// Destination record without `images`), loaded into a database whose catalogue is empty, and the
+// source of the corrected values for one seeded by an earlier file.
 class SeedCatalogue
 {
 public:
@@ -25,7 +26,8 @@ public:
     static std::vector<DestinationRecord> read(const std::filesystem::path& file);
 
     // Reads the file and adds its places in one transaction, only while the destinations table is empty;
-    // servers starting together on one database take turns, so the places are added once. Returns how
-    // many were added.
+    // a catalogue seeded by an earlier file instead has its seed places brought up to this one's
+    // revision (SeedUpgrade). The file is read only when there is something to do. Servers starting
+    // together on one database take turns, so this happens once. Returns how many places were added.
     static std::size_t loadIfEmpty(db::Database& database, const std::filesystem::path& file);
 };

@@ -1,13 +1,13 @@
 #include "http/Listener.h"
 
 #include "core/Settings.h"
+#include "http/IoThreads.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include <iostream>
@@ -15,9 +15,9 @@
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
-Listener::Listener(asio::io_context& context, const tcp::endpoint& endpoint, SessionStarter startSession)
-    : m_context(context)
-    , m_acceptor(asio::make_strand(context))
+Listener::Listener(IoThreads& threads, const tcp::endpoint& endpoint, SessionStarter startSession)
+    : m_threads(threads)
+    , m_acceptor(threads.first())
     , m_startSession(std::move(startSession))
 {
     m_acceptor.open(endpoint.protocol());
@@ -47,7 +47,7 @@ void Listener::stop()
 asio::awaitable<void> Listener::acceptLoop()
 {
     while (m_acceptor.is_open()) {
-        auto [ec, socket] = co_await m_acceptor.async_accept(asio::make_strand(m_context),
+        auto [ec, socket] = co_await m_acceptor.async_accept(m_threads.next(),
                                                              asio::as_tuple(asio::use_awaitable));
         if (ec == asio::error::operation_aborted || !m_acceptor.is_open())
             co_return;

@@ -6,7 +6,10 @@
 
 #include <functional>
 
-// Accepts connections on one endpoint and starts a session coroutine for each, on its own strand.
+class IoThreads;
+
+// Accepts connections on one endpoint and starts a session coroutine for each, on the I/O threads in
+// turn.
 class Listener
 {
 public:
@@ -14,8 +17,7 @@ public:
 
     // Binds and listens at once (reusing the address, so a restart can take the same port), so that
     // connections queue from the moment the constructor returns.
-    Listener(boost::asio::io_context& context, const boost::asio::ip::tcp::endpoint& endpoint,
-             SessionStarter startSession);
+    Listener(IoThreads& threads, const boost::asio::ip::tcp::endpoint& endpoint, SessionStarter startSession);
 
     boost::asio::ip::tcp::endpoint localEndpoint() const;
     void start();
@@ -24,7 +26,7 @@ public:
 private:
     boost::asio::awaitable<void> acceptLoop();
 
-    boost::asio::io_context& m_context;
+    IoThreads& m_threads;
     boost::asio::ip::tcp::acceptor m_acceptor;
     SessionStarter m_startSession;
 };

@@ -84,6 +84,9 @@ Session::Session(asio::ip::tcp::socket socket, const SessionContext& context)
     , m_context(context)
     , m_bodies(m_stream, m_buffer, context)
 {
+    // Lets a write try the socket at once and hand what is left to an asynchronous write.
+    boost::system::error_code ignored;
+    m_stream.socket().non_blocking(true, ignored);
 }
 
 asio::awaitable<void> Session::run()
@@ -169,7 +172,6 @@ asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
     Exchange exchange;
     exchange.bodyRead = parser.is_done();
     Request request;
-    const std::string method(parser.get().method_string());
     try {
         const Router::Match match = admit(parser.get(), request);
         checkAnnouncedBody(parser, *match.body);
@@ -187,7 +189,7 @@ asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
         exchange.response = error.response();
     } catch (const std::exception& error) {
         // The path only: queries may carry tokens, bodies passwords.
-        std::cerr << "kolavia-server: " << method << ' ' << request.path << " failed: " << error.what() << std::endl;
+        std::cerr << "kolavia-server: " << parser.get().method_string() << ' ' << request.path << " failed: " << error.what() << std::endl;
         exchange.response = Response::error(http::status::internal_server_error, texts::internalError);
     }
     co_return exchange;
@@ -268,12 +270,18 @@ asio::awaitable<bool> Session::write(Response response, unsigned version, bool k
         message.prepare_payload();
     }
 
-    m_stream.expires_after(m_context.settings.http.writeTimeout);
-    if (!headersOnly && !response.file) {
-        auto [ec, bytes] = co_await http::async_write(m_stream, message, tupleAwaitable);
-        co_return !ec;
-    }
     http::response_serializer<http::string_body> serializer(message);
+    if (!headersOnly && !response.file) {
+        // Most answers fit the socket's send buffer: written at once, they need no timer.
+        beast::error_code ec;
+        http::write(m_stream.socket(), serializer, ec);
+        if (ec != asio::error::would_block)
+            co_return !ec;
+        m_stream.expires_after(m_context.settings.http.writeTimeout);
+        auto [asyncError, bytes] = co_await http::async_write(m_stream, serializer, tupleAwaitable);
+        co_return !asyncError;
+    }
+    m_stream.expires_after(m_context.settings.http.writeTimeout);
     auto [ec, bytes] = co_await http::async_write_header(m_stream, serializer, tupleAwaitable);
     if (ec)
         co_return false;

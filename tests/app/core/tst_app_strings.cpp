@@ -193,8 +193,19 @@ private Q_SLOTS:
         const QVariantHash english = AppStrings(QStringLiteral("en")).allTexts();
         QCOMPARE(english.value(QStringLiteral("delete")).toString(), u("Delete"));
         QCOMPARE(english.value(QStringLiteral("featureTrips")).toString(), u("Shared trips"));
-        for (const QString& name : names)
-            QVERIFY2(!english.value(name).toString().isEmpty(), qPrintable(name));
+        QCOMPARE(AppStrings(QStringLiteral("fr")).allTexts().value(QStringLiteral("delete")).toString(), u("Supprimer"));
+    }
+
+    // French is the default language, so a blank French text is as visible as a blank English one.
+    void everyTextIsWrittenInBothLanguages()
+    {
+        const QStringList names = AppStrings::getterNames();
+        for (const char* code : {"fr", "en"}) {
+            const QVariantHash texts = AppStrings(QString::fromLatin1(code)).allTexts();
+            QCOMPARE(texts.size(), names.size());
+            for (const QString& name : names)
+                QVERIFY2(!texts.value(name).toString().trimmed().isEmpty(), qPrintable(QLatin1String(code) + QLatin1Char(' ') + name));
+        }
     }
 
     void avatars()

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+Q_DECLARE_METATYPE(User)
+
 class TestAuthAnswers : public QObject
 {
     Q_OBJECT
@@ -27,26 +29,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("complete") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":["art"],"avatar":"lion"})") << true;
-        QTest::newRow("no preferences, no avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b"})") << true;
-        QTest::newRow("null preferences and avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":null,"avatar":null})") << true;
-        QTest::newRow("numeric id") << QByteArray(R"({"id":1,"full_name":"A","email":"a@b"})") << false;
-        QTest::newRow("missing email") << QByteArray(R"({"id":"1","full_name":"A"})") << false;
-        QTest::newRow("null name") << QByteArray(R"({"id":"1","full_name":null,"email":"a@b"})") << false;
-        QTest::newRow("number in preferences") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":["art",3]})") << false;
-        QTest::newRow("preferences not a list") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":"art"})") << false;
-        QTest::newRow("numeric avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","avatar":2})") << false;
+        QTest::addColumn<User>("user");
+        QTest::newRow("complete")
+            << QByteArray(R"({"id":"u1","full_name":"Awa Mballa","email":"awa@example.test","preferences":["art","food"],"avatar":"lion"})")
+            << true
+            << User{"u1", "Awa Mballa", "awa@example.test", {"art", "food"}, QStringLiteral("lion")};
+        QTest::newRow("no preferences, no avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b"})") << true
+                                                   << User{"1", "A", "a@b", {}, std::nullopt};
+        QTest::newRow("null preferences and avatar")
+            << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":null,"avatar":null})") << true
+            << User{"1", "A", "a@b", {}, std::nullopt};
+        QTest::newRow("numeric id") << QByteArray(R"({"id":1,"full_name":"A","email":"a@b"})") << false << User{};
+        QTest::newRow("missing email") << QByteArray(R"({"id":"1","full_name":"A"})") << false << User{};
+        QTest::newRow("null name") << QByteArray(R"({"id":"1","full_name":null,"email":"a@b"})") << false << User{};
+        QTest::newRow("number in preferences")
+            << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":["art",3]})") << false << User{};
+        QTest::newRow("preferences not a list")
+            << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","preferences":"art"})") << false << User{};
+        QTest::newRow("numeric avatar") << QByteArray(R"({"id":"1","full_name":"A","email":"a@b","avatar":2})") << false
+                                        << User{};
     }
 
+    // Read into the expected fields, written back with every key (an absent avatar as null), and read
+    // again unchanged.
     void userFromJson()
     {
         QFETCH(QByteArray, record);
         QFETCH(bool, valid);
+        QFETCH(User, user);
         const QJsonObject object = QJsonDocument::fromJson(record).object();
         try {
-            const User user = User::fromJson(object);
+            const User read = User::fromJson(object);
             QVERIFY(valid);
-            QCOMPARE(User::fromJson(user.toJson()), user);
+            QCOMPARE(read, user);
+            const QJsonObject written = read.toJson();
+            QCOMPARE(written.value(QStringLiteral("id")).toString(), user.id);
+            QCOMPARE(written.value(QStringLiteral("full_name")).toString(), user.fullName);
+            QCOMPARE(written.value(QStringLiteral("email")).toString(), user.email);
+            QCOMPARE(written.value(QStringLiteral("preferences")).toVariant().toStringList(), user.preferences);
+            QVERIFY(written.value(QStringLiteral("preferences")).isArray());
+            QCOMPARE(written.value(QStringLiteral("avatar")),
+                     user.avatar ? QJsonValue(*user.avatar) : QJsonValue(QJsonValue::Null));
+            QCOMPARE(User::fromJson(written), user);
         } catch (const ParseError&) {
             QVERIFY(!valid);
         }

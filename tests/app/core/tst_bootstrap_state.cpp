@@ -1,5 +1,6 @@
 // The start-up sequence: its minimum duration, and the first screen it picks against the real server.
 #include "CoreTest.h"
+#include "ManualClock.h"
 
 #include "TestServer.h"
 #include "providers/AuthProvider.h"
@@ -7,7 +8,6 @@
 #include "screens/BootstrapState.h"
 #include "screens/OnboardingScreenState.h"
 
-#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,25 +16,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoro::Task<> idle(std::chrono::milliseconds duration)
-{
-    co_await QCoro::sleepFor(duration);
-}
-
 QCoro::Task<bool> answer(bool value)
 {
     co_return value;
 }
 
-// Starts the sequence and waits for it to leave the loading screen; returns the time it took.
-qint64 runToEnd(BootstrapState& bootstrap)
+// Starts the sequence and waits for it to leave the loading screen.
+void runToEnd(BootstrapState& bootstrap)
 {
     QElapsedTimer clock;
     clock.start();
     bootstrap.start();
     while (bootstrap.screen() == QLatin1String("loading") && clock.elapsed() < 20000)
         QTest::qWait(5);
-    return clock.elapsed();
+}
+
+// Lets everything already due run, without moving the clock.
+void settle()
+{
+    QCoreApplication::processEvents();
 }
 
 }   // namespace
@@ -65,57 +65,91 @@ private Q_SLOTS:
 
     void fastWorkStillTakesTheMinimum()
     {
+        ManualClock clock;
         BootstrapState bootstrap;
-        bootstrap.setSteps({[] { return idle(0ms); }, [] { return answer(false); }, [] { return answer(true); }});
+        bootstrap.setClock(clock);
+        bootstrap.setSteps({[&] { return clock.sleepFor(0ms); }, [] { return answer(false); },
+                            [] { return answer(true); }});
         QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
-        const qint64 elapsed = runToEnd(bootstrap);
-        QVERIFY2(elapsed >= 900, qPrintable(QString::number(elapsed)));
-        QCOMPARE(bootstrap.screen(), QStringLiteral("login"));
+        bootstrap.start();
+        clock.advance(0ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        QCOMPARE(clock.pendingDelays(), QList<qint64>{900});
+        clock.advance(899ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        clock.advance(1ms);
+        QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
     }
 
+    // The 900 ms run during the work, not after it.
     void slowWorkIsNotLengthenedByTheMinimum()
     {
-        QElapsedTimer work;
-        qint64 workTook = 0;
+        ManualClock clock;
         BootstrapState bootstrap;
-        bootstrap.setSteps({[&] {
-                                work.start();
-                                return idle(3000ms);
-                            },
-                            [&] {
-                                workTook = work.elapsed();
-                                return answer(false);
-                            },
+        bootstrap.setClock(clock);
+        bootstrap.setSteps({[&] { return clock.sleepFor(3000ms); }, [] { return answer(false); },
                             [] { return answer(true); }});
-        const qint64 elapsed = runToEnd(bootstrap);
-        QVERIFY2(workTook > 2500, qPrintable(QString::number(workTook)));
-        // The 900 ms ran during the work: nothing like work + 900 ms.
-        QVERIFY2(elapsed >= workTook && elapsed < workTook + 500,
-                 qPrintable(QStringLiteral("%1 for %2 of work").arg(elapsed).arg(workTook)));
+        bootstrap.start();
+        clock.advance(2999ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        clock.advance(1ms);
+        QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
+        QVERIFY(clock.pendingDelays().isEmpty());
+    }
+
+    // Work that ends in the middle of the minimum waits out only the rest of it.
+    void workInsideTheMinimumWaitsForTheRest()
+    {
+        ManualClock clock;
+        BootstrapState bootstrap;
+        bootstrap.setClock(clock);
+        bootstrap.setSteps({[&] { return clock.sleepFor(600ms); }, [] { return answer(false); },
+                            [] { return answer(true); }});
+        bootstrap.start();
+        clock.advance(600ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        QCOMPARE(clock.pendingDelays(), QList<qint64>{300});
+        clock.advance(300ms);
+        QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
     }
 
     void startsOnlyOnce()
     {
         int loads = 0;
+        ManualClock clock;
         BootstrapState bootstrap;
+        bootstrap.setClock(clock);
         bootstrap.setMinimumDuration(0);
-        bootstrap.setSteps({[&] { ++loads; return idle(50ms); }, [] { return answer(false); }, [] { return answer(true); }});
+        bootstrap.setSteps({[&] { ++loads; return clock.sleepFor(50ms); }, [] { return answer(false); },
+                            [] { return answer(true); }});
         bootstrap.start();
-        runToEnd(bootstrap);
         bootstrap.start();
-        QTest::qWait(100);
+        clock.advance(50ms);
+        QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
+        bootstrap.start();
+        clock.advance(1000ms);
+        settle();
         QCOMPARE(loads, 1);
     }
 
     void closedViewStopsAfterTheSettings()
     {
         bool sessionChecked = false;
+        ManualClock clock;
         auto* bootstrap = new BootstrapState;
-        bootstrap->setSteps({[] { return idle(100ms); }, [&] { sessionChecked = true; return answer(true); },
+        bootstrap->setClock(clock);
+        bootstrap->setSteps({[&] { return clock.sleepFor(100ms); }, [&] { sessionChecked = true; return answer(true); },
                              [] { return answer(true); }});
         bootstrap->start();
         delete bootstrap;
-        QTest::qWait(1200);
+        clock.advance(100ms);
+        settle();
+        clock.advance(1100ms);
+        settle();
         QVERIFY(!sessionChecked);
     }
 

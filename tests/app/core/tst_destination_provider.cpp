@@ -58,12 +58,27 @@ SearchArgs resetAll()
     return args;
 }
 
-bool mentions(const Destination& place, const QString& lowerText)
+Destination place(const char* id, const char* name, const char* quartier, const char* description,
+                  const QStringList& tags, const char* category, int priceFcfa)
 {
-    const QString all = (place.name + QLatin1Char('\n') + place.quartier + QLatin1Char('\n') + place.description
-                         + QLatin1Char('\n') + place.tags.join(QLatin1Char('\n')))
-                            .toLower();
-    return all.contains(lowerText);
+    Destination place;
+    place.id = QString::fromUtf8(id);
+    place.name = QString::fromUtf8(name);
+    place.quartier = QString::fromUtf8(quartier);
+    place.description = QString::fromUtf8(description);
+    place.tags = tags;
+    place.category = QString::fromUtf8(category);
+    place.avgPriceFcfa = priceFcfa;
+    return place;
+}
+
+// A copy small enough that what each search must find can be written down by hand.
+QList<Destination> knownCopy()
+{
+    return {place("musee-art-negre", "Musée d'Art Nègre", "Mvolyé", "Masques et statues", {"culture"}, "museum", 1000),
+            place("marche-mokolo", "Marché Mokolo", "Mokolo", "Le plus grand marché de la ville", {"shopping"}, "market", 0),
+            place("chez-wou", "Chez Wou", "Bastos", "Grillades et ambiance", {"BAR", "Nuit"}, "restaurant", 5000),
+            place("coeur-galerie", "Cœur de Yaoundé", "Centre", "Galerie d'art contemporain", {}, "museum", 2000)};
 }
 
 }   // namespace
@@ -161,6 +176,9 @@ private Q_SLOTS:
     void offlineFallbackWithTheServerStopped()
     {
         DestinationProvider store;
+        CoreTest::await(store.search(text(QStringLiteral("BAR"))));
+        const QStringList bars = idsOf(store.destinations());
+        QVERIFY(!bars.isEmpty() && bars.size() < m_catalogue.size());
         CoreTest::await(store.search(text(QString())));
         m_server.stop();
 
@@ -168,13 +186,7 @@ private Q_SLOTS:
         QVERIFY(store.isOffline());
         QVERIFY(!store.hasError());
         QVERIFY(store.offlineCacheDate());
-        QStringList expected;
-        for (const Destination& place : m_catalogue) {
-            if (mentions(place, QStringLiteral("bar")))
-                expected.append(place.id);
-        }
-        QVERIFY(!expected.isEmpty());
-        QCOMPARE(idsOf(store.destinations()), expected);
+        QCOMPARE(idsOf(store.destinations()), bars);
 
         CoreTest::await(store.search(category(QStringLiteral("health"))));
         QVERIFY(!store.destinations().isEmpty());
@@ -226,6 +238,47 @@ private Q_SLOTS:
             }
             QCOMPARE(idsOf(store.destinations()), expected);
         }
+    }
+
+    // Every word a fragment of the name, district, description or a tag (not necessarily the same one),
+    // without case or accents, punctuation a word break; in the order of the copy.
+    void offlineSearchOfAKnownCopy()
+    {
+        QVERIFY(DestinationCache::write(knownCopy(), QDateTime::currentDateTime()));
+        m_server.stop();
+        const struct
+        {
+            const char* query;
+            QStringList ids;
+        } cases[] = {
+            {"musee", {"musee-art-negre"}},
+            {"MUSÉE", {"musee-art-negre"}},
+            {"usee", {"musee-art-negre"}},
+            {"bar", {"chez-wou"}},
+            {"mokolo marche", {"marche-mokolo"}},
+            {"Mokolo, marché", {"marche-mokolo"}},
+            {"art", {"musee-art-negre", "coeur-galerie"}},
+            {"d'art", {"musee-art-negre", "coeur-galerie"}},
+            {"bastos nuit", {"chez-wou"}},
+            {"coeur", {"coeur-galerie"}},
+            {"yaounde", {"coeur-galerie"}},
+            {"musee mokolo", {}},
+            {"xyz", {}},
+            {"", {"musee-art-negre", "marche-mokolo", "chez-wou", "coeur-galerie"}},
+        };
+        DestinationProvider store;
+        for (const auto& each : cases) {
+            CoreTest::await(store.search(text(QString::fromUtf8(each.query))));
+            QVERIFY2(store.isOffline(), each.query);
+            QVERIFY2(idsOf(store.destinations()) == each.ids,
+                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(each.query), idsOf(store.destinations()).join(' '))));
+        }
+
+        SearchArgs artMuseums = text(QStringLiteral("art"));
+        artMuseums.category = QStringLiteral("museum");
+        artMuseums.maxPrice = 1500;
+        CoreTest::await(store.search(artMuseums));
+        QCOMPARE(idsOf(store.destinations()), QStringList{"musee-art-negre"});
     }
 
     void noCopyAndNoServerKeepsTheList()

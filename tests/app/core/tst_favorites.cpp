@@ -169,10 +169,14 @@ private Q_SLOTS:
         QCOMPARE(screen.items().size(), 2);
     }
 
+    // A screen closed during its first fetch ends its load there. Writing the list into the freed screen
+    // is what AddressSanitizer, under which this suite is built, reports; the test relies on it for that
+    // and checks that the stores the screen read are left as they were.
     void favoritesScreenClosedWhileLoading()
     {
         FavoritesProvider favorites;
         CoreTest::await(favorites.toggleAsync(m_places[1]));
+        CoreTest::await(favorites.toggleAsync(m_places[2]));
         DestinationProvider destinations;
         auto screen = std::make_unique<FavoritesScreenState>();
         screen->setDestinations(&destinations);
@@ -180,6 +184,8 @@ private Q_SLOTS:
         QCoro::Task<> loading = screen->loadAsync();
         screen.reset();
         CoreTest::await(std::move(loading));
+        QCOMPARE(favorites.ids(), (QStringList{m_places[1], m_places[2]}));
+        QVERIFY(destinations.destinations().isEmpty());
     }
 };
 

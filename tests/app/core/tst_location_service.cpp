@@ -1,16 +1,44 @@
-// Distances, bearings, the distance text, and the device position from NMEA logs and from a machine
-// without a position source.
+// Distances, bearings, the distance text, and the device position from NMEA logs: one with a fix, one
+// that never gives a fix, and sources that cannot be opened. The time limit runs on a clock the tests move.
 #include "CoreTest.h"
+#include "ManualClock.h"
 
 #include "services/LocationService.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A position request run on a clock of the test's own, watched as it goes.
+struct PositionRequest
+{
+    bool finished = false;
+    std::optional<QGeoCoordinate> position;
+
+    QCoro::Task<> run(WaitClock& clock)
+    {
+        position = co_await LocationService::getCurrentPosition(clock);
+        finished = true;
+    }
+};
+
+// A log whose sentences never give a fix: a bad checksum, bytes that are no sentence, a fix-less GGA.
+void writeLogWithoutAFix(const QString& path)
+{
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("$GPRMC,120000.00,A,0352.0020,N,01131.0020,E,0.0,0.0,161226,,,A*00\r\n"
+              "\xff\xfe not a sentence\r\n$GPGGA,,,,,,0,,,,,,,,*66\r\n");
+}
+
+}   // namespace
 
 class TestLocationService : public QObject
 {
@@ -105,25 +133,23 @@ private Q_SLOTS:
         qunsetenv(kNmeaSource);
     }
 
-    void noPositionSourceGivesNoneQuickly_data()
+    // Sources that cannot be opened give none without the clock moving, long before a source's own limit.
+    void unopenableSourceGivesNoneAtOnce_data()
     {
         QTest::addColumn<QByteArray>("nmeaSource");
-        QTest::newRow("platform source, none here") << QByteArray();
         QTest::newRow("missing log") << QByteArray("/nonexistent/kolavia/trip.nmea");
         QTest::newRow("folder instead of a log") << QFile::encodeName(QDir::tempPath());
     }
 
-    void noPositionSourceGivesNoneQuickly()
+    void unopenableSourceGivesNoneAtOnce()
     {
         QFETCH(QByteArray, nmeaSource);
-        if (!nmeaSource.isEmpty())
-            qputenv(kNmeaSource, nmeaSource);
-        QElapsedTimer clock;
-        clock.start();
-        const std::optional<QGeoCoordinate> position = CoreTest::await(LocationService::getCurrentPosition());
-        QVERIFY(!position);
-        // Well under the 8 s a silent source would be given.
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        qputenv(kNmeaSource, nmeaSource);
+        ManualClock clock;
+        PositionRequest request;
+        QCoro::Task<> running = request.run(clock);
+        QTRY_VERIFY(request.finished);
+        QVERIFY(!request.position);
     }
 
     void nmeaLogGivesItsFix()
@@ -138,18 +164,25 @@ private Q_SLOTS:
         QVERIFY2(std::abs(position->longitude() - 11.5167) < 1e-6, qPrintable(QString::number(position->longitude(), 'f', 7)));
     }
 
-    // A log with no usable sentence is given the full time limit, then none.
-    void nmeaLogWithoutAFixGivesNone()
+    // A source that never answers is given 8 s, and 1 s more for a source that ignores its own limit:
+    // nothing before, none after.
+    void sourceWithoutAFixGivesNoneAtTheLimit()
     {
         QTemporaryDir dir;
-        QFile log(dir.filePath(QStringLiteral("broken.nmea")));
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        log.write("$GPRMC,120000.00,A,0352.0020,N,01131.0020,E,0.0,0.0,161226,,,A*00\r\n"   // bad checksum
-                  "\xff\xfe not a sentence\r\n$GPGGA,,,,,,0,,,,,,,,*66\r\n");
-        log.close();
-        qputenv(kNmeaSource, QFile::encodeName(log.fileName()));
-        const std::optional<QGeoCoordinate> position = CoreTest::await(LocationService::getCurrentPosition());
-        QVERIFY(!position);
+        const QString log = dir.filePath(QStringLiteral("broken.nmea"));
+        writeLogWithoutAFix(log);
+        qputenv(kNmeaSource, QFile::encodeName(log));
+        ManualClock clock;
+        PositionRequest request;
+        QCoro::Task<> running = request.run(clock);
+        QCOMPARE(clock.pendingDelays(), QList<qint64>{9000});
+        QTest::qWait(100);
+        clock.advance(8999ms);
+        QTest::qWait(20);
+        QVERIFY(!request.finished);
+        clock.advance(1ms);
+        QTRY_VERIFY(request.finished);
+        QVERIFY(!request.position);
     }
 
 private:

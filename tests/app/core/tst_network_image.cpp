@@ -1,6 +1,7 @@
 // Network pictures: the shared cache's eviction order, and the loader's attempts and waits against a
-// loopback peer that fails on demand.
+// loopback peer that fails on demand, the waits on a clock the tests move.
 #include "CoreTest.h"
+#include "ManualClock.h"
 #include "RawHttpServer.h"
 
 #include "core/AppConstants.h"
@@ -10,9 +11,9 @@
 #include "services/NetworkImageProvider.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -33,6 +34,26 @@ QByteArray pngBytes()
 QString key(int i)
 {
     return QStringLiteral("https://img.test/%1.jpg").arg(i);
+}
+
+using Waits = QList<qint64>;   // milliseconds
+
+// Runs out each wait between attempts as soon as it has begun, until the load ends; returns those waits.
+Waits runWaits(NetworkImageLoader& loader, ManualClock& clock)
+{
+    Waits waits;
+    QElapsedTimer limit;
+    limit.start();
+    while (loader.state() == NetworkImageLoader::Status::Loading && limit.elapsed() < 10000) {
+        const Waits pending = clock.pendingDelays();
+        if (pending.isEmpty()) {
+            QTest::qWait(1);
+            continue;
+        }
+        waits.append(pending.first());
+        clock.advance(std::chrono::milliseconds(pending.first()));
+    }
+    return waits;
 }
 
 }   // namespace
@@ -114,20 +135,31 @@ private Q_SLOTS:
     void failsTwiceThenSucceeds()
     {
         const QString url = freshUrl("twice", 2);
+        ManualClock clock;
         NetworkImageLoader loader;
+        loader.setClock(clock);
         loader.setUrl(url);
         QCOMPARE(loader.status(), QStringLiteral("loading"));
-        QTRY_COMPARE_WITH_TIMEOUT(loader.status(), QStringLiteral("success"), 10000);
+
+        // 600 ms after the first failure, 1200 ms after the second, and no attempt before its time.
+        QTRY_COMPARE(clock.pendingDelays(), Waits{600});
+        QCOMPARE(loader.attempts(), 1);
+        clock.advance(599ms);
+        QTest::qWait(20);
+        QCOMPARE(requestTimesOf(url).size(), 1);
+        clock.advance(1ms);
+        QTRY_COMPARE(clock.pendingDelays(), Waits{1200});
+        QCOMPARE(loader.attempts(), 2);
+        QCOMPARE(requestTimesOf(url).size(), 2);
+        clock.advance(1199ms);
+        QTest::qWait(20);
+        QCOMPARE(requestTimesOf(url).size(), 2);
+        clock.advance(1ms);
+        QTRY_COMPARE(loader.status(), QStringLiteral("success"));
+        QCOMPARE(requestTimesOf(url).size(), 3);
         QCOMPARE(loader.attempts(), 2);
         QCOMPARE(loader.source(), NetworkImageLoader::sourceFor(url));
         QVERIFY(loader.source().startsWith(QStringLiteral("image://netcache/")));
-
-        // 600 ms after the first failure, 1200 ms after the second: about 1.8 s of waiting.
-        const QList<qint64> times = requestTimesOf(url);
-        QCOMPARE(times.size(), 3);
-        QVERIFY2(times[1] - times[0] >= 590, qPrintable(QString::number(times[1] - times[0])));
-        QVERIFY2(times[2] - times[1] >= 1190, qPrintable(QString::number(times[2] - times[1])));
-        QVERIFY2(times[1] - times[0] < times[2] - times[1], "the second wait is the longer one");
 
         QCOMPARE(m_peer.lastHeader("User-Agent"), QByteArray("KolaviaVuredar/1.0 (+https://api.kolavia.test)"));
         QVERIFY(m_peer.lastHeader("Authorization").isEmpty());
@@ -137,17 +169,22 @@ private Q_SLOTS:
     void alwaysFailingEndsFailedAndRetryRunsAFullCycle()
     {
         const QString url = freshUrl("never", -1);
+        ManualClock clock;
         NetworkImageLoader loader;
+        loader.setClock(clock);
         loader.setUrl(url);
-        QTRY_COMPARE_WITH_TIMEOUT(loader.status(), QStringLiteral("failed"), 10000);
+        QCOMPARE(runWaits(loader, clock), (Waits{600, 1200}));
+        QCOMPARE(loader.status(), QStringLiteral("failed"));
         QCOMPARE(loader.attempts(), 3);
         QCOMPARE(requestTimesOf(url).size(), 3);
         QVERIFY(loader.source().isEmpty());
+        QVERIFY(clock.pendingDelays().isEmpty());
 
         loader.retry();
         QCOMPARE(loader.status(), QStringLiteral("loading"));
         QCOMPARE(loader.attempts(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(loader.status(), QStringLiteral("failed"), 10000);
+        QCOMPARE(runWaits(loader, clock), (Waits{600, 1200}));
+        QCOMPARE(loader.status(), QStringLiteral("failed"));
         QCOMPARE(requestTimesOf(url).size(), 6);
     }
 
@@ -155,17 +192,20 @@ private Q_SLOTS:
     {
         const QString first = freshUrl("abandoned", 1);
         const QString second = freshUrl("second", 0);
+        ManualClock clock;
         NetworkImageLoader loader;
-        QSignalSpy changes(&loader, &NetworkImageLoader::changed);
+        loader.setClock(clock);
         loader.setUrl(first);
-        QTRY_COMPARE(loader.attempts(), 1);   // now waiting 600 ms
+        QTRY_COMPARE(clock.pendingDelays(), Waits{600});
         loader.setUrl(second);
         QCOMPARE(loader.attempts(), 0);
         QTRY_COMPARE(loader.status(), QStringLiteral("success"));
         QCOMPARE(loader.source(), NetworkImageLoader::sourceFor(second));
 
-        // Long past the abandoned wait: the old picture is never asked for or shown.
-        QTest::qWait(1000);
+        // Past the abandoned wait: the old picture is never asked for or shown.
+        QTRY_VERIFY(clock.pendingDelays().isEmpty());
+        clock.advance(1000ms);
+        QTest::qWait(20);
         QCOMPARE(requestTimesOf(first).size(), 1);
         QCOMPARE(loader.source(), NetworkImageLoader::sourceFor(second));
         QVERIFY(!ImageByteCache::instance().get(first));
@@ -174,12 +214,16 @@ private Q_SLOTS:
     void loaderGoneDuringAWait()
     {
         const QString url = freshUrl("gone", 1);
+        ManualClock clock;
         auto loader = std::make_unique<NetworkImageLoader>();
+        loader->setClock(clock);
         loader->setUrl(url);
-        QTRY_COMPARE(loader->attempts(), 1);
+        QTRY_COMPARE(clock.pendingDelays(), Waits{600});
         loader.reset();
-        QTest::qWait(900);
+        clock.advance(600ms);
+        QTest::qWait(20);
         QCOMPARE(requestTimesOf(url).size(), 1);
+        QVERIFY(!ImageByteCache::instance().get(url));
     }
 
     void cachedPictureShowsAtOnce()
@@ -205,9 +249,12 @@ private Q_SLOTS:
     void emptyBodyIsAFailure()
     {
         m_peer.clearRequests();
+        ManualClock clock;
         NetworkImageLoader loader;
+        loader.setClock(clock);
         loader.setUrl(m_peer.baseUrl() + QStringLiteral("/empty.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(loader.status(), QStringLiteral("failed"), 10000);
+        QCOMPARE(runWaits(loader, clock), (Waits{600, 1200}));
+        QCOMPARE(loader.status(), QStringLiteral("failed"));
         QCOMPARE(m_peer.requestCount(), 3);
     }
 

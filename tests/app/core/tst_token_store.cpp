@@ -1,13 +1,92 @@
-// Runs without a keyring (the D-Bus session bus is disabled for tests), so the token goes to the file.
+// Runs without a desktop keyring (the D-Bus session bus is disabled for tests), so the token goes to the
+// file; the keyring's own branches run on a keyring played by the test.
 #include "CoreTest.h"
 
+#include "core/Keyring.h"
+#include "core/SecretServiceKeyring.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include <utility>
+
+namespace {
+
 // Leaves out Qt's "user" bits, which repeat the owner's for the current user.
 const QFileDevice::Permissions ownerGroupOther(0x7077);
+
+// Answers every request as told; keeps the entry it was given while it says Done.
+class ScriptedKeyring final : public Keyring
+{
+public:
+    explicit ScriptedKeyring(Answer answer) : m_answer(answer) {}
+
+    std::optional<QString> entry;
+    int requests = 0;
+
+    QCoro::Task<Reading> read() override
+    {
+        ++requests;
+        if (m_answer != Answer::Done)
+            co_return Reading{m_answer, {}};
+        co_return entry ? Reading{Answer::Done, *entry} : Reading{Answer::NotFound, {}};
+    }
+
+    QCoro::Task<Answer> write(QString text) override
+    {
+        ++requests;
+        if (m_answer == Answer::Done)
+            entry = text;
+        co_return m_answer;
+    }
+
+    QCoro::Task<Answer> remove() override
+    {
+        ++requests;
+        if (m_answer != Answer::Done)
+            co_return m_answer;
+        co_return std::exchange(entry, std::nullopt) ? Answer::Done : Answer::NotFound;
+    }
+
+private:
+    Answer m_answer;
+};
+
+std::shared_ptr<ScriptedKeyring> useKeyring(Keyring::Answer answer)
+{
+    auto keyring = std::make_shared<ScriptedKeyring>(answer);
+    TokenStore::setKeyring(keyring);
+    return keyring;
+}
+
+void writeFile(const QByteArray& token)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(TokenStore::fallbackFilePath()).absolutePath()));
+    QFile file(TokenStore::fallbackFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(token);
+}
+
+QByteArray fileContents()
+{
+    QFile file(TokenStore::fallbackFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool throwsFailure(QCoro::Task<> task)
+{
+    try {
+        CoreTest::await(std::move(task));
+    } catch (const TokenStore::Failure&) {
+        return true;
+    }
+    return false;
+}
+
+}   // namespace
 
 class TestTokenStore : public QObject
 {
@@ -60,6 +139,67 @@ private Q_SLOTS:
         file.close();
         QVERIFY(!CoreTest::await(TokenStore::read()));
         CoreTest::await(TokenStore::remove());
+    }
+
+    // The cases below bring their own keyring; each leaves the desktop's in place again.
+    void cleanup()
+    {
+        TokenStore::setKeyring(std::make_shared<SecretServiceKeyring>());
+        QFile::remove(TokenStore::fallbackFilePath());
+    }
+
+    // A token left in the file by a run without keyring must not outlive the session in the clear.
+    void keyringWriteRemovesAnOldFile()
+    {
+        writeFile("old");
+        const auto keyring = useKeyring(Keyring::Answer::Done);
+        CoreTest::await(TokenStore::write(QStringLiteral("new")));
+        QCOMPARE(keyring->entry, std::optional<QString>(QStringLiteral("new")));
+        QVERIFY(!QFile::exists(TokenStore::fallbackFilePath()));
+        QCOMPARE(CoreTest::await(TokenStore::read()), std::optional<QString>(QStringLiteral("new")));
+
+        CoreTest::await(TokenStore::remove());
+        QVERIFY(!keyring->entry);
+        QVERIFY(!CoreTest::await(TokenStore::read()));
+    }
+
+    // A keyring that says no is the user's choice: the token never goes to the file instead, a token
+    // in the file is not taken instead, and the keyring is asked again next time.
+    void refusingKeyringNeverFallsBackToTheFile()
+    {
+        const auto keyring = useKeyring(Keyring::Answer::Refused);
+        QVERIFY(throwsFailure(TokenStore::write(QStringLiteral("secret"))));
+        QVERIFY(!QFile::exists(TokenStore::fallbackFilePath()));
+
+        writeFile("from an older run");
+        QVERIFY(!CoreTest::await(TokenStore::read()));
+        QCOMPARE(fileContents(), QByteArray("from an older run"));
+
+        // Removing still removes every copy it can, and says the keyring's one is left.
+        QVERIFY(throwsFailure(TokenStore::remove()));
+        QVERIFY(!QFile::exists(TokenStore::fallbackFilePath()));
+        QCOMPARE(keyring->requests, 3);
+    }
+
+    void keyringWithoutTheEntryIsNoToken()
+    {
+        writeFile("from an older run");
+        const auto keyring = useKeyring(Keyring::Answer::Done);
+        QVERIFY(!CoreTest::await(TokenStore::read()));
+        QCOMPARE(keyring->requests, 1);
+    }
+
+    // One that does not answer is left for the rest of the run, and the file takes its place.
+    void unavailableKeyringIsAskedOnce()
+    {
+        const auto keyring = useKeyring(Keyring::Answer::Unavailable);
+        CoreTest::await(TokenStore::write(QStringLiteral("first")));
+        QCOMPARE(fileContents(), QByteArray("first"));
+        CoreTest::await(TokenStore::write(QStringLiteral("second")));
+        QCOMPARE(CoreTest::await(TokenStore::read()), std::optional<QString>(QStringLiteral("second")));
+        CoreTest::await(TokenStore::remove());
+        QVERIFY(!QFile::exists(TokenStore::fallbackFilePath()));
+        QCOMPARE(keyring->requests, 1);
     }
 };
 

@@ -8,6 +8,8 @@
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 
+#include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -39,6 +41,23 @@ int countVisible(QQuickItem* root, const QString& objectName)
     return count;
 }
 
+// Where an item stands and how it shows: unchanged over a few frames means it has come to rest.
+struct Placement
+{
+    QRectF box;
+    qreal opacity = 1;
+
+    bool operator==(const Placement&) const = default;
+};
+
+Placement placementOf(QQuickItem* item)
+{
+    qreal opacity = 1;
+    for (QQuickItem* node = item; node; node = node->parentItem())
+        opacity *= node->opacity();
+    return {item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), opacity};
+}
+
 QQuickItem* enclosingFlickable(QQuickItem* item)
 {
     for (QQuickItem* node = item ? item->parentItem() : nullptr; node; node = node->parentItem()) {
@@ -65,8 +84,8 @@ bool GuiHarness::startBackend(TestServer& server)
     return true;
 }
 
-bool GuiHarness::createAccount(const QString& baseUrl, const QString& name, const QString& email,
-                               const QString& password)
+std::optional<QString> GuiHarness::registerAccount(const QString& baseUrl, const QString& name,
+                                                   const QString& email, const QString& password)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/register")));
@@ -80,9 +99,25 @@ bool GuiHarness::createAccount(const QString& baseUrl, const QString& name, cons
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
     loop.exec();
-    const bool created = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    std::optional<QString> token;
+    if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
+        const QJsonValue value = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("access_token"));
+        if (value.isString() && !value.toString().isEmpty())
+            token = value.toString();
+    }
     reply->deleteLater();
-    return created;
+    return token;
+}
+
+bool GuiHarness::storeSession(const QString& token)
+{
+    configureApplicationIdentity();
+    try {
+        QCoro::waitFor(TokenStore::write(token));
+        return true;
+    } catch (const TokenStore::Failure&) {
+        return false;
+    }
 }
 
 void GuiHarness::resetDevice()
@@ -118,6 +153,12 @@ void GuiHarness::launchAtOwnSize()
     open(std::nullopt);
 }
 
+qint64 GuiHarness::msSinceFirstFrame() const
+{
+    const qint64 drawnAt = m_firstFrameAt.load();
+    return drawnAt < 0 ? -1 : QDeadlineTimer::current().deadline() - drawnAt;
+}
+
 void GuiHarness::open(std::optional<QSize> size)
 {
     close();
@@ -129,6 +170,13 @@ void GuiHarness::open(std::optional<QSize> size)
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
     if (!m_window)
         return;
+    // Heard on the render thread itself, so the time is the frame's, not that of a later event loop
+    // pass; the connection ends with the window, which stops its render thread first.
+    m_firstFrameAt = -1;
+    QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
+        qint64 unset = -1;
+        m_firstFrameAt.compare_exchange_strong(unset, QDeadlineTimer::current().deadline());
+    }, Qt::DirectConnection);
     if (size)
         resize(*size);
     m_window->show();
@@ -240,19 +288,44 @@ void GuiHarness::waitForFrame() const
     QObject::connect(m_window, &QQuickWindow::frameSwapped, &listener, [&drawn] { drawn = true; },
                      Qt::QueuedConnection);
     m_window->update();
-    if (!QTest::qWaitFor([&drawn] { return drawn; }, 2000))
+    if (!QTest::qWaitFor([&drawn] { return drawn; }, 5000))
         qWarning("no frame was drawn");
 }
 
-void GuiHarness::click(QQuickItem* item)
+bool GuiHarness::waitForRest(QQuickItem* item) const
 {
-    if (!item)
-        return;
+    if (!item || !m_window)
+        return false;
+    // Unchanged over two frames: an animation moves its item at every frame it draws.
+    constexpr int stillFrames = 2;
+    Placement last = placementOf(item);
+    int still = 0;
+    const QDeadlineTimer deadline(10000);
+    while (still < stillFrames && !deadline.hasExpired()) {
+        waitForFrame();
+        const Placement now = placementOf(item);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return still == stillFrames;
+}
+
+bool GuiHarness::click(QQuickItem* item)
+{
+    if (!item || !m_window)
+        return false;
     waitForPagesToSettle();
-    waitForFrame();
+    // Something that keeps moving still takes the tap, as it would from a person.
+    waitForRest(item);
     scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+bool GuiHarness::click(const QString& objectName, QQuickItem* within)
+{
+    return click(find(objectName, within));
 }
 
 void GuiHarness::press(QPointF scenePos)
@@ -287,17 +360,22 @@ void GuiHarness::drag(QPointF from, QPointF to)
     QTest::qWait(50);
 }
 
-void GuiHarness::type(QQuickItem* field, const QString& text)
+bool GuiHarness::type(QQuickItem* field, const QString& text)
 {
     if (!field)
-        return;
+        return false;
     auto* input = field->property("input").value<QQuickItem*>();
     QQuickItem* target = input ? input : field;
-    click(target);
-    if (!QTest::qWaitFor([&] { return target->hasActiveFocus(); }, 5000))
-        qWarning("text field did not take the focus");
+    if (!click(target) || !QTest::qWaitFor([&] { return target->hasActiveFocus(); }, 5000))
+        return false;
     for (const QChar character : text)
         QTest::keyClick(m_window, character.toLatin1());
+    return true;
+}
+
+bool GuiHarness::type(const QString& objectName, const QString& text, QQuickItem* within)
+{
+    return type(find(objectName, within), text);
 }
 
 void GuiHarness::scrollIntoView(QQuickItem* item)
@@ -326,18 +404,14 @@ bool GuiHarness::launchOnLogin(QSize size)
 {
     setPreference(QStringLiteral("onboarding_seen_v1"), true);
     launch(size);
-    if (!waitFor(QStringLiteral("loginScreen")))
-        return false;
-    QTest::qWait(900);
-    return true;
+    // The sign-in card is the last to end its entrance.
+    return waitForRest(waitFor(QStringLiteral("glassCard")));
 }
 
 bool GuiHarness::signIn(const QString& email, const QString& password)
 {
-    type(find(QStringLiteral("emailField")), email);
-    type(find(QStringLiteral("passwordField")), password);
-    click(find(QStringLiteral("loginButton")));
-    return waitFor(QStringLiteral("homeScreen")) != nullptr;
+    return type(QStringLiteral("emailField"), email) && type(QStringLiteral("passwordField"), password)
+           && click(QStringLiteral("loginButton")) && waitFor(QStringLiteral("homeScreen"));
 }
 
 bool GuiHarness::openHome(QSize size, bool frenchLight)
@@ -359,22 +433,27 @@ bool GuiHarness::openHome(QSize size, bool frenchLight)
     return placesShown;
 }
 
-void GuiHarness::openTab(const QString& key)
+bool GuiHarness::openTab(const QString& key)
 {
     QQuickItem* entry = find(QStringLiteral("nav_") + key);
-    click(entry ? entry : find(QStringLiteral("sidebar_") + key));
+    return click(entry ? entry : find(QStringLiteral("sidebar_") + key));
 }
 
-bool GuiHarness::screenshot(const QString& name) const
+QColor GuiHarness::pixelAt(QQuickItem* item, QPointF pos) const
 {
-    if (!m_window)
-        return false;
+    if (!item || !m_window)
+        return {};
+    waitForFrame();
+    return m_window->grabWindow().pixelColor(item->mapToScene(pos).toPoint());
+}
+
+void GuiHarness::screenshot(const QString& name) const
+{
     const QString dir = qEnvironmentVariable("KOLAVIA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return true;
+    if (!m_window || dir.isEmpty())
+        return;
     QDir().mkpath(dir);
     waitForPagesToSettle();
     QTest::qWait(250);
-    const QImage image = m_window->grabWindow();
-    return !image.isNull() && image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    m_window->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }

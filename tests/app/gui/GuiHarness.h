@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -17,7 +19,8 @@ class TestServer;
 
 // Drives the real app window under a display: a fresh QML engine per launch (so the stores start
 // clean), lookups by objectName among the visible items, mouse and keyboard input as a person gives
-// it, and PNGs of what is on screen.
+// it, and PNGs of what is on screen. Input aimed at an item that is not there returns false at once
+// (wrap it in QVERIFY, which then names the item), instead of letting a later wait run out.
 class GuiHarness
 {
 public:
@@ -26,9 +29,12 @@ public:
 
     // Starts the backend and points the app at it; call once, before any engine exists.
     static bool startBackend(TestServer& server);
-    // Creates an account on the backend directly, as another device would.
-    static bool createAccount(const QString& baseUrl, const QString& name, const QString& email,
-                              const QString& password);
+    // Creates an account on the backend directly, as another device would; its session token, or
+    // nothing when the backend refused.
+    static std::optional<QString> registerAccount(const QString& baseUrl, const QString& name,
+                                                  const QString& email, const QString& password);
+    // Stores a session token where the app looks for it at start, as a sign-in would.
+    static bool storeSession(const QString& token);
 
     // Forgets everything the app stored on this device: preferences and the session token.
     static void resetDevice();
@@ -36,6 +42,8 @@ public:
     static QVariant preference(const QString& key);
 
     void launch(QSize size = {400, 800});
+    // Milliseconds since the current window drew its first frame; -1 before that.
+    qint64 msSinceFirstFrame() const;
     // Opens the window as it opens for a person: at its first or its remembered size.
     void launchAtOwnSize();
     void close();
@@ -61,7 +69,11 @@ public:
     // Pages slide in and out; a person taps once they have come to rest.
     void waitForPagesToSettle() const;
     void waitForFrame() const;
-    void click(QQuickItem* item);
+    // Waits until `item` stands still on screen (a sheet, drawer or menu done sliding in); false when
+    // there is no such item or it kept moving.
+    bool waitForRest(QQuickItem* item) const;
+    [[nodiscard]] bool click(QQuickItem* item);
+    [[nodiscard]] bool click(const QString& objectName, QQuickItem* within = nullptr);
     void press(QPointF scenePos);
     void moveTo(QPointF scenePos);
     void release(QPointF scenePos);
@@ -70,27 +82,33 @@ public:
     // A whole drag: pressAndMove, then release at `to`.
     void drag(QPointF from, QPointF to);
     // Focuses the text field of a GlassField (or any text input) and types into it.
-    void type(QQuickItem* field, const QString& text);
+    [[nodiscard]] bool type(QQuickItem* field, const QString& text);
+    [[nodiscard]] bool type(const QString& objectName, const QString& text, QQuickItem* within = nullptr);
     // Scrolls the enclosing Flickable so that `item` is fully on screen.
     void scrollIntoView(QQuickItem* item);
 
     // Waits for the start-up sequence to end on the login screen (the onboarding marked as seen before
     // the launch), then for its entrance animations.
-    bool launchOnLogin(QSize size = {400, 800});
-    bool signIn(const QString& email, const QString& password);
+    [[nodiscard]] bool launchOnLogin(QSize size = {400, 800});
+    [[nodiscard]] bool signIn(const QString& email, const QString& password);
     // Launches on the home screen of the stored session, in French and the light theme unless told
     // otherwise, and waits until the places of the explore tab show.
-    bool openHome(QSize size, bool frenchLight = true);
+    [[nodiscard]] bool openHome(QSize size, bool frenchLight = true);
     // Switches the home screen to a tab ("explore", "forYou", "trips", "chat", "profile") with the bottom
     // bar or the side bar, whichever is shown.
-    void openTab(const QString& key);
+    [[nodiscard]] bool openTab(const QString& key);
 
-    // Writes <name>.png into $KOLAVIA_SCREENSHOT_DIR; false when the window could not be grabbed.
-    bool screenshot(const QString& name) const;
+    // The colour the window shows at `pos` of `item`, as drawn by the next frame: where a look matters,
+    // tests check it here.
+    QColor pixelAt(QQuickItem* item, QPointF pos) const;
+    // Writes <name>.png into $KOLAVIA_SCREENSHOT_DIR for people to look at; never a verdict.
+    void screenshot(const QString& name) const;
 
 private:
     void open(std::optional<QSize> size);
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
+    // Written on the render thread, in milliseconds of the monotonic clock.
+    std::atomic<qint64> m_firstFrameAt{-1};
 };

@@ -24,24 +24,26 @@ private Q_SLOTS:
     void wrongPasswordShowsTheBackendRefusal()
     {
         const QString email = newEmail();
-        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), kName, email, kPassword));
+        QVERIFY(GuiHarness::registerAccount(m_server.baseUrl(), kName, email, kPassword));
         QVERIFY(m_gui.launchOnLogin());
 
         // Nothing is sent while a field is invalid; the reasons show under the fields.
-        m_gui.click(m_gui.find(QStringLiteral("loginButton")));
+        QVERIFY(m_gui.click(QStringLiteral("loginButton")));
         QTRY_COMPARE(fieldErrors(), (QStringList{QStringLiteral("Entrez un email valide"),
                                                  QStringLiteral("6 caractères minimum")}));
 
-        m_gui.type(m_gui.find(QStringLiteral("emailField")), email);
-        m_gui.type(m_gui.find(QStringLiteral("passwordField")), QStringLiteral("not-the-password"));
-        m_gui.click(m_gui.find(QStringLiteral("loginButton")));
+        QVERIFY(m_gui.type(QStringLiteral("emailField"), email));
+        QVERIFY(m_gui.type(QStringLiteral("passwordField"), QStringLiteral("not-the-password")));
+        QVERIFY(m_gui.click(QStringLiteral("loginButton")));
 
         QQuickItem* bar = m_gui.waitFor(QStringLiteral("snackBar"));
         QVERIFY(bar);
         QTRY_COMPARE(m_gui.find(QStringLiteral("snackBarText"))->property("text").toString(),
                      QStringLiteral("Email ou mot de passe invalide"));
         QCOMPARE(bar->property("color").value<QColor>(), QColor(0xB3, 0x26, 0x1E));
-        QVERIFY(m_gui.screenshot(QStringLiteral("login-failure-400x800")));
+        QVERIFY(m_gui.waitForRest(bar));
+        QCOMPARE(m_gui.pixelAt(bar, QPointF(4, bar->height() / 2)), QColor(0xB3, 0x26, 0x1E));
+        m_gui.screenshot(QStringLiteral("login-failure-400x800"));
         QVERIFY(m_gui.find(QStringLiteral("loginScreen")));
         QVERIFY(!m_gui.auth()->signedIn());
     }
@@ -49,17 +51,17 @@ private Q_SLOTS:
     void loginReachesHomeAndSignOutReturnsToLogin()
     {
         const QString email = newEmail();
-        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), kName, email, kPassword));
+        QVERIFY(GuiHarness::registerAccount(m_server.baseUrl(), kName, email, kPassword));
         QVERIFY(m_gui.launchOnLogin());
 
         QVERIFY(m_gui.signIn(QStringLiteral("  ") + email + QStringLiteral(" "), kPassword));
-        m_gui.openTab(QStringLiteral("profile"));
+        QVERIFY(m_gui.openTab(QStringLiteral("profile")));
         QTRY_COMPARE(m_gui.find(QStringLiteral("userName"))->property("text").toString(), kName);
         QTRY_COMPARE(m_gui.stackDepth(), 1);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("loginScreen")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-400x800")));
+        m_gui.screenshot(QStringLiteral("home-400x800"));
 
-        m_gui.click(m_gui.find(QStringLiteral("logoutButton")));
+        QVERIFY(m_gui.click(QStringLiteral("logoutButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("homeScreen")));
         QTRY_COMPARE(m_gui.stackDepth(), 1);
@@ -71,26 +73,26 @@ private Q_SLOTS:
     {
         const QString email = newEmail();
         QVERIFY(m_gui.launchOnLogin());
-        m_gui.click(m_gui.find(QStringLiteral("createAccountButton")));
+        QVERIFY(m_gui.click(QStringLiteral("createAccountButton")));
         QQuickItem* form = m_gui.waitFor(QStringLiteral("registerScreen"));
         QVERIFY(form);
         QTRY_COMPARE(m_gui.stackDepth(), 2);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("loginScreen")));
 
-        m_gui.type(m_gui.find(QStringLiteral("nameField"), form), QStringLiteral(" Jean Ndzi "));
-        m_gui.type(m_gui.find(QStringLiteral("emailField"), form), email);
-        m_gui.type(m_gui.find(QStringLiteral("passwordField"), form), kPassword);
+        QVERIFY(m_gui.type(QStringLiteral("nameField"), QStringLiteral(" Jean Ndzi "), form));
+        QVERIFY(m_gui.type(QStringLiteral("emailField"), email, form));
+        QVERIFY(m_gui.type(QStringLiteral("passwordField"), kPassword, form));
         for (const char* key : {"food", "art", "food", "nightlife", "food"})
-            m_gui.click(m_gui.find(QStringLiteral("interest_") + QLatin1String(key), form));
+            QVERIFY(m_gui.click(QStringLiteral("interest_") + QLatin1String(key), form));
         QTRY_VERIFY(m_gui.find(QStringLiteral("interest_art"), form)->property("selected").toBool());
         QVERIFY(!m_gui.find(QStringLiteral("interest_sport"), form)->property("selected").toBool());
-        m_gui.click(m_gui.find(QStringLiteral("registerButton"), form));
+        QVERIFY(m_gui.click(QStringLiteral("registerButton"), form));
 
         QVERIFY(m_gui.waitFor(QStringLiteral("homeScreen")));
         QTRY_COMPARE(m_gui.stackDepth(), 1);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("registerScreen")));
         QVERIFY(!m_gui.find(QStringLiteral("loginScreen")));
-        m_gui.openTab(QStringLiteral("profile"));
+        QVERIFY(m_gui.openTab(QStringLiteral("profile")));
         QCOMPARE(m_gui.find(QStringLiteral("userName"))->property("text").toString(), QStringLiteral("Jean Ndzi"));
         QCOMPARE(m_gui.auth()->preferences(),
                  (QStringList{QStringLiteral("art"), QStringLiteral("nightlife"), QStringLiteral("food")}));
@@ -107,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(tag->property("text").toString(), QStringLiteral("FR"));
 
         const QPointF centre = button->mapToScene(QPointF(26, 26));
-        m_gui.click(button);
+        QVERIFY(m_gui.click(button));
         QTRY_COMPARE(tag->property("text").toString(), QStringLiteral("EN"));
         QCOMPARE(m_gui.settings()->languageCode(), QStringLiteral("en"));
 
@@ -152,7 +154,7 @@ private Q_SLOTS:
             QCOMPARE(cardCentre, width * 0.75);
         else
             QCOMPARE(cardCentre, width / 2.0);
-        QVERIFY(m_gui.screenshot(QStringLiteral("login-%1x800").arg(width)));
+        m_gui.screenshot(QStringLiteral("login-%1x800").arg(width));
     }
 
     void screensAtPhoneAndDesktopSizes_data()
@@ -167,16 +169,15 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         QVERIFY(m_gui.launchOnLogin(size));
-        QVERIFY(m_gui.screenshot(QStringLiteral("login") + suffix));
+        m_gui.screenshot(QStringLiteral("login") + suffix);
 
-        m_gui.click(m_gui.find(QStringLiteral("createAccountButton")));
+        QVERIFY(m_gui.click(QStringLiteral("createAccountButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("registerScreen")));
-        QTest::qWait(900);
-        m_gui.click(m_gui.find(QStringLiteral("interest_culture")));
-        m_gui.click(m_gui.find(QStringLiteral("interest_nature")));
-        m_gui.click(m_gui.find(QStringLiteral("registerButton")));
+        QVERIFY(m_gui.click(QStringLiteral("interest_culture")));
+        QVERIFY(m_gui.click(QStringLiteral("interest_nature")));
+        QVERIFY(m_gui.click(QStringLiteral("registerButton")));
         QTRY_COMPARE(fieldErrors().size(), 3);
-        QVERIFY(m_gui.screenshot(QStringLiteral("registration") + suffix));
+        m_gui.screenshot(QStringLiteral("registration") + suffix);
 
         QTest::keyClick(m_gui.window(), Qt::Key_Escape);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("registerScreen")));

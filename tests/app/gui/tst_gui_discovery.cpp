@@ -1,8 +1,8 @@
 // Discovery on the real server with its seed catalogue: the distance filter of the filters sheet with
 // and without a device position (an NMEA log stands in for the GPS), and pull-to-refresh on the explore
-// list and grid, the recommendations and the favourites. One signed-in account for the whole program.
+// list and grid, the recommendations and the favourites. Each test starts signed in to a new account.
 
-#include "GuiTestCase.h"
+#include "SignedInTestCase.h"
 #include "providers/DestinationProvider.h"
 #include "services/LocationService.h"
 
@@ -40,9 +40,12 @@ private:
     QVariantList m_values;
 };
 
-class DiscoveryTest : public GuiTestCase
+class DiscoveryTest : public SignedInTestCase
 {
     Q_OBJECT
+
+public:
+    DiscoveryTest() : SignedInTestCase(QStringLiteral("Jean Ndzana")) {}
 
 private Q_SLOTS:
     void initTestCase()
@@ -50,18 +53,12 @@ private Q_SLOTS:
         // QtTest marks its processes so that Qt Positioning hides the plugins that reach real devices;
         // the NMEA reader is wanted here, on a log file.
         qunsetenv("QT_QTESTLIB_RUNNING");
-        GuiTestCase::initTestCase();
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(signInOnce(QStringLiteral("Jean Ndzana"), kEmail, kPassword));
+        SignedInTestCase::initTestCase();
     }
-
-    // Every test starts signed in with the session stored above.
-    void init() {}
 
     void cleanup()
     {
-        GuiTestCase::cleanup();
+        SignedInTestCase::cleanup();
         qunsetenv(kNmeaSource);
     }
 
@@ -87,17 +84,16 @@ private Q_SLOTS:
         QQuickItem* button = openFiltersSheet();
         QVERIFY(button);
         PropertyRecorder texts(button, "text");
-        m_gui.click(button);
+        QVERIFY(m_gui.click(button));
         QQuickItem* radius = m_gui.waitFor(QStringLiteral("distanceText"));
         QVERIFY(radius);
         QCOMPARE(radius->property("text").toString(), QStringLiteral("Dans un rayon de 5.0 km"));
         QVERIFY(texts.values().contains(QStringLiteral("Localisation...")));
         QVERIFY(!m_gui.find(QStringLiteral("distanceButton")));
         QVERIFY(m_gui.find(QStringLiteral("distanceSlider")));
-        QTest::qWait(300);
-        QVERIFY(m_gui.screenshot(QStringLiteral("filters-radius-%1-fr-light").arg(width)));
+        m_gui.screenshot(QStringLiteral("filters-radius-%1-fr-light").arg(width));
 
-        m_gui.click(m_gui.find(QStringLiteral("filtersApply")));
+        QVERIFY(m_gui.click(QStringLiteral("filtersApply")));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("filtersTitle")));
         QTRY_VERIFY(!store()->loading());
         QCOMPARE(store()->maxDistanceKm(), std::optional<double>(kRadiusKm));
@@ -117,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* button = openFiltersSheet();
         QVERIFY(button);
-        m_gui.click(button);
+        QVERIFY(m_gui.click(button));
 
         QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")),
                      QStringLiteral("Position indisponible - vérifiez que la localisation est activée."));
@@ -125,14 +121,12 @@ private Q_SLOTS:
         QCOMPARE(bar->property("failure").toBool(), true);
         // Shown over the sheet, not under it: its red is what the window shows at its edge.
         QTRY_COMPARE(bar->opacity(), 1.0);
-        m_gui.waitForFrame();
-        const QPointF edge = bar->mapToScene(QPointF(4, bar->height() / 2));
-        QCOMPARE(m_gui.window()->grabWindow().pixelColor(edge.toPoint()), QColor(0xB3, 0x26, 0x1E));
+        QCOMPARE(m_gui.pixelAt(bar, QPointF(4, bar->height() / 2)), QColor(0xB3, 0x26, 0x1E));
         QCOMPARE(m_gui.textOf(QStringLiteral("distanceButton")), QStringLiteral("Filtrer par distance depuis moi"));
         QVERIFY(m_gui.find(QStringLiteral("distanceButton"))->isEnabled());
         QVERIFY(!m_gui.find(QStringLiteral("distanceText")));
         QVERIFY(!m_gui.find(QStringLiteral("distanceSlider")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("filters-no-position-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("filters-no-position-400-fr-light"));
     }
 
     void pullOnExploreKeepsTheTextAndDropsTheCategory_data()
@@ -148,11 +142,11 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, view);
         QVERIFY(m_gui.openHome({width, 800}));
-        m_gui.type(m_gui.find(QStringLiteral("searchField")), QStringLiteral("yaounde"));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("yaounde")));
         QTest::keyClick(m_gui.window(), Qt::Key_Return);
         QTRY_VERIFY(!store()->loading() && store()->q() == QStringLiteral("yaounde"));
         const qsizetype withText = store()->destinations().size();
-        m_gui.click(m_gui.find(QStringLiteral("categoryChip_attraction")));
+        QVERIFY(m_gui.click(QStringLiteral("categoryChip_attraction")));
         QTRY_VERIFY(!store()->loading() && store()->category() == QStringLiteral("attraction"));
         const qsizetype withCategory = store()->destinations().size();
         QVERIFY(withCategory > 0 && withCategory < withText);
@@ -180,7 +174,8 @@ private Q_SLOTS:
         PropertyRecorder loading(store(), "loading");
         const QPointF start = list->mapToScene(QPointF(list->width() / 2, 60));
         m_gui.drag(start, start + QPointF(0, 60));
-        QTest::qWait(300);
+        QTRY_VERIFY(!list->property("moving").toBool());
+        m_gui.waitForFrame();
         QCOMPARE(loading.values(), QVariantList{false});
     }
 
@@ -197,7 +192,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, view);
         QVERIFY(m_gui.openHome({width, 800}));
-        m_gui.openTab(QStringLiteral("forYou"));
+        QVERIFY(m_gui.openTab(QStringLiteral("forYou")));
         QQuickItem* recommendations = m_gui.waitFor(view);
         QVERIFY(recommendations);
         QTRY_VERIFY(!store()->recommendations().isEmpty());
@@ -223,20 +218,19 @@ private Q_SLOTS:
             names.append(m_gui.find(QStringLiteral("destinationName"), card)->property("text").toString());
             QQuickItem* heart = m_gui.find(QStringLiteral("favoriteButton"), card);
             QCOMPARE(heart->property("iconName").toString(), QStringLiteral("favorite_border"));
-            m_gui.click(heart);
+            QVERIFY(m_gui.click(heart));
         }
 
-        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
         QVERIFY(m_gui.waitFor(QStringLiteral("drawer_favorites")));
-        QTest::qWait(400);
-        m_gui.click(m_gui.find(QStringLiteral("drawer_favorites")));
+        QVERIFY(m_gui.click(QStringLiteral("drawer_favorites")));
         QQuickItem* favorites = m_gui.waitFor(QStringLiteral("favoritesList"));
         QVERIFY(favorites);
         QCOMPARE(favorites->property("count").toInt(), 2);
         m_gui.waitForPagesToSettle();
-        QTest::qWait(400);   // the drawer's closing
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("appDrawer")));
 
-        m_gui.click(m_gui.find(QStringLiteral("favoriteButton"), cardAt(favorites, 0)));
+        QVERIFY(m_gui.click(QStringLiteral("favoriteButton"), cardAt(favorites, 0)));
         QCOMPARE(favorites->property("count").toInt(), 2);
         QVERIFY(pullDown(favorites, QStringLiteral("favorites-pull-400-fr-light")));
 
@@ -258,13 +252,11 @@ private:
     // Opens the sheet and gives its distance button once the sheet has come to rest.
     QQuickItem* openFiltersSheet()
     {
-        m_gui.click(m_gui.find(QStringLiteral("filtersButton")));
-        QQuickItem* apply = m_gui.waitFor(QStringLiteral("filtersApply"));
-        if (!apply || !QTest::qWaitFor([&] {
-                return apply->mapToScene(QPointF(0, apply->height())).y() <= m_gui.window()->height();
-            }))
+        if (!m_gui.click(QStringLiteral("filtersButton")))
             return nullptr;
-        QTest::qWait(200);
+        QQuickItem* apply = m_gui.waitFor(QStringLiteral("filtersApply"));
+        if (!apply || !m_gui.waitForRest(apply))
+            return nullptr;
         return m_gui.find(QStringLiteral("distanceButton"));
     }
 
@@ -294,12 +286,10 @@ private:
         QQuickItem* indicator = m_gui.find(QStringLiteral("pullToRefresh"));
         const bool shown = indicator && indicator->property("armed").toBool()
                            && indicator->mapToScene(QPointF()).y() > view->mapToScene(QPointF()).y();
-        if (!shown)
-            qWarning("no armed indicator under the finger");
-        const bool written = m_gui.screenshot(screenshotName);
+        m_gui.screenshot(screenshotName);
         m_gui.release(to);
         QTest::qWait(50);
-        return shown && written;
+        return shown;
     }
 
     static constexpr char kNmeaSource[] = "KOLAVIA_NMEA_SOURCE";
@@ -307,8 +297,6 @@ private:
     static constexpr double kFixLat = 3.8667;
     static constexpr double kFixLng = 11.5167;
     static constexpr double kRadiusKm = 5.0;
-    static inline const QString kEmail = QStringLiteral("discovery@kolavia.test");
-    static inline const QString kPassword = QStringLiteral("secret1");
 };
 
 QTEST_MAIN(DiscoveryTest)

@@ -1,32 +1,28 @@
 // The home shell and the discovery screens on the real server with its seed catalogue: both layouts,
 // drawer, side bar, app menu, the floating button, badges, scrolling, explore and recommendations,
-// favourites, the filters sheet and the offline banner. One signed-in account for the whole program.
+// favourites, the filters sheet and the offline banner. Each test starts signed in to a new account.
 
-#include "GuiTestCase.h"
+#include "SignedInTestCase.h"
 #include "providers/SettingsProvider.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTest>
 
-class HomeShellTest : public GuiTestCase
+#include <algorithm>
+
+class HomeShellTest : public SignedInTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        GuiTestCase::initTestCase();
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(signInOnce(QStringLiteral("Awa Mballa"), kEmail, kPassword));
-    }
-
-    // Every test starts signed in with the session stored above.
-    void init() {}
-
     void narrowHomeShowsListBottomBarAndDrawer()
     {
         QVERIFY(m_gui.openHome({400, 800}));
@@ -36,17 +32,18 @@ private Q_SLOTS:
         QVERIFY(!m_gui.find(QStringLiteral("placesCount")));
         QCOMPARE(tabTitle(), QStringLiteral("Explorer"));
         QVERIFY(m_gui.find(QStringLiteral("submitPlaceFab")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-explore-400-fr-light"));
 
-        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
-        QVERIFY(m_gui.waitFor(QStringLiteral("appDrawer")));
-        QTest::qWait(400);
+        QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
+        QQuickItem* drawer = m_gui.waitFor(QStringLiteral("appDrawer"));
+        QVERIFY(drawer);
+        QVERIFY(m_gui.waitForRest(drawer));
         for (const char* row : {"drawer_explore", "drawer_profile", "drawer_suggest", "drawer_favorites",
                                 "drawer_notifications", "drawer_map"})
             QVERIFY2(m_gui.find(QLatin1String(row)), row);
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-drawer-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-drawer-400-fr-light"));
 
-        m_gui.click(m_gui.find(QStringLiteral("drawer_forYou")));
+        QVERIFY(m_gui.click(QStringLiteral("drawer_forYou")));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("appDrawer")));
         QTRY_COMPARE(tabTitle(), QStringLiteral("Pour vous"));
         QVERIFY(!m_gui.find(QStringLiteral("submitPlaceFab")));
@@ -70,8 +67,8 @@ private Q_SLOTS:
         QCOMPARE(m_gui.find(QStringLiteral("desktopSidebar")) != nullptr, wide);
         QCOMPARE(m_gui.find(QStringLiteral("heroBanner")) != nullptr, wide);
 
-        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
-        QTest::qWait(400);
+        // A drawer opens as the tap is handled.
+        QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
         QCOMPARE(m_gui.find(QStringLiteral("appDrawer")) != nullptr, !wide);
     }
 
@@ -103,14 +100,14 @@ private Q_SLOTS:
             QTRY_COMPARE(distinctCardColumns(), columns);
         }
         if (width >= 760) {
-            const int shown = visibleCount(tab);
-            QVERIFY(shown > 0);
+            const int seeded = seedPlaces();
+            QVERIFY(seeded > 0);
             QCOMPARE(m_gui.textOf(QStringLiteral("placesCount")),
-                     QStringLiteral("%1 lieux trouvés").arg(shown));
+                     QStringLiteral("%1 lieux trouvés").arg(seeded));
             QCOMPARE(m_gui.textOf(QStringLiteral("heroGreeting")),
                      QStringLiteral("Bonjour, Awa 👋"));
         }
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-%1-fr-light").arg(width)));
+        m_gui.screenshot(QStringLiteral("home-explore-%1-fr-light").arg(width));
     }
 
     void sideBarSwitchesTabsInBothThemesAndLanguages()
@@ -121,64 +118,63 @@ private Q_SLOTS:
         QCOMPARE(tabTitle(), QStringLiteral("Explore"));
         QCOMPARE(m_gui.textOf(QStringLiteral("placesCount")).endsWith(
                      QStringLiteral(" places found")), true);
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-explore-1280-en-dark")));
+        m_gui.screenshot(QStringLiteral("home-explore-1280-en-dark"));
 
-        m_gui.click(m_gui.find(QStringLiteral("sidebar_forYou")));
+        QVERIFY(m_gui.click(QStringLiteral("sidebar_forYou")));
         QTRY_COMPARE(tabTitle(), QStringLiteral("For you"));
         QTRY_VERIFY(m_gui.find(QStringLiteral("desktopDestCard")));
         QCOMPARE(m_gui.textOf(QStringLiteral("recommendationsTitle")),
                  QStringLiteral("Made for you, Awa ✈️"));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-foryou-1280-en-dark")));
+        m_gui.screenshot(QStringLiteral("home-foryou-1280-en-dark"));
 
-        m_gui.click(m_gui.find(QStringLiteral("sidebar_profile")));
+        QVERIFY(m_gui.click(QStringLiteral("sidebar_profile")));
         QTRY_VERIFY(m_gui.find(QStringLiteral("profileTab")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-profile-1280-en-dark")));
+        m_gui.screenshot(QStringLiteral("home-profile-1280-en-dark"));
     }
 
     void recommendationsShowTheirReasons()
     {
         QVERIFY(m_gui.openHome({400, 800}));
-        m_gui.openTab(QStringLiteral("forYou"));
+        QVERIFY(m_gui.openTab(QStringLiteral("forYou")));
         QTRY_VERIFY(m_gui.find(QStringLiteral("destinationReason")));
         QCOMPARE(m_gui.textOf(QStringLiteral("recommendationsTitle")),
                  QStringLiteral("Fait pour vous, Awa ✈️"));
         QVERIFY(!m_gui.textOf(QStringLiteral("destinationReason")).isEmpty());
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-foryou-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-foryou-400-fr-light"));
     }
 
     void appMenuSwitchesLanguageAndSharesTheInvitation()
     {
         QVERIFY(m_gui.openHome({400, 800}));
-        m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
-        QVERIFY(m_gui.waitFor(QStringLiteral("menuLanguage")));
-        QTest::qWait(400);
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-menu-400-fr-light")));
+        QVERIFY(m_gui.click(QStringLiteral("appMenuButton")));
+        QQuickItem* language = m_gui.waitFor(QStringLiteral("menuLanguage"));
+        QVERIFY(language);
+        QVERIFY(m_gui.waitForRest(language));
+        m_gui.screenshot(QStringLiteral("home-menu-400-fr-light"));
         QCOMPARE(m_gui.textOf(QStringLiteral("menuCalls")), QStringLiteral("Appels"));
 
-        m_gui.click(m_gui.find(QStringLiteral("menuLanguage")));
+        QVERIFY(m_gui.click(QStringLiteral("menuLanguage")));
         QTRY_COMPARE(m_gui.settings()->languageCode(), QStringLiteral("en"));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("menuLanguage")));
         QTRY_COMPARE(tabTitle(), QStringLiteral("Explore"));
 
-        m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
+        QVERIFY(m_gui.click(QStringLiteral("appMenuButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("menuInvite")));
-        QTest::qWait(400);
-        m_gui.click(m_gui.find(QStringLiteral("menuInvite")));
+        QVERIFY(m_gui.click(QStringLiteral("menuInvite")));
         QQuickItem* text = m_gui.waitFor(QStringLiteral("shareText"));
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(),
                  QStringLiteral("Join me on Kolavia Yaoundé to explore the city! ") + m_server.baseUrl()
                      + QStringLiteral("/app/"));
-        QTest::qWait(400);
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-share-400-en-light")));
-        m_gui.click(m_gui.find(QStringLiteral("shareCopy")));
+        QVERIFY(m_gui.waitForRest(text));
+        m_gui.screenshot(QStringLiteral("home-share-400-en-light"));
+        QVERIFY(m_gui.click(QStringLiteral("shareCopy")));
         QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")), QStringLiteral("Text copied"));
-        QTest::qWait(400);
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("shareText")));
 
-        m_gui.click(m_gui.find(QStringLiteral("appMenuButton")));
+        QVERIFY(m_gui.click(QStringLiteral("appMenuButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("menuCalls")));
-        QTest::qWait(400);
-        m_gui.click(m_gui.find(QStringLiteral("menuCalls")));
+        QVERIFY(m_gui.click(QStringLiteral("menuCalls")));
         QTRY_COMPARE(tabTitle(), QStringLiteral("Chat"));
     }
 
@@ -192,7 +188,7 @@ private Q_SLOTS:
         m_gui.drag(centre, centre - QPointF(0, 200));
         QTRY_COMPARE(holder->height(), 0.0);
         QVERIFY(!m_gui.find(QStringLiteral("appMenuButton")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-scrolled-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-scrolled-400-fr-light"));
 
         m_gui.drag(centre, centre + QPointF(0, 60));
         QTRY_COMPARE(holder->height(), 80.0);
@@ -218,7 +214,7 @@ private Q_SLOTS:
             QQuickItem* label = m_gui.find(QStringLiteral("countBadgeText"), m_gui.find(QStringLiteral("navBadge_chat")));
             QCOMPARE(label ? label->property("text").toString() : QString(), text);
         }
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-badge-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-badge-400-fr-light"));
     }
 
     void menuButtonSnapsToTheNearerSide_data()
@@ -253,7 +249,7 @@ private Q_SLOTS:
             QTRY_COMPARE(button->y(), height + dropY - 28);
         QVERIFY(!m_gui.find(QStringLiteral("menuLanguage")));
         if (atBottom)
-            QVERIFY(m_gui.screenshot(QStringLiteral("home-menu-button-dropped-400")));
+            m_gui.screenshot(QStringLiteral("home-menu-button-dropped-400"));
     }
 
     void heartFillsAtOnceAndFavoritesScreenListsIt()
@@ -264,46 +260,43 @@ private Q_SLOTS:
         QQuickItem* heart = m_gui.find(QStringLiteral("favoriteButton"), card);
         QCOMPARE(heart->property("iconName").toString(), QStringLiteral("favorite_border"));
 
-        m_gui.click(heart);
+        QVERIFY(m_gui.click(heart));
         QCOMPARE(heart->property("iconName").toString(), QStringLiteral("favorite"));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-favorite-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-favorite-400-fr-light"));
 
-        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
         QVERIFY(m_gui.waitFor(QStringLiteral("drawer_favorites")));
-        QTest::qWait(400);
-        m_gui.click(m_gui.find(QStringLiteral("drawer_favorites")));
+        QVERIFY(m_gui.click(QStringLiteral("drawer_favorites")));
         QVERIFY(m_gui.waitFor(QStringLiteral("favoritesScreen")));
         QVERIFY(m_gui.waitFor(QStringLiteral("favoritesList")));
         QCOMPARE(m_gui.find(QStringLiteral("favoritesList"))->property("count").toInt(), 1);
         QCOMPARE(m_gui.find(QStringLiteral("destinationName"), m_gui.find(QStringLiteral("favoritesList")))
                      ->property("text").toString(), name);
-        QVERIFY(m_gui.screenshot(QStringLiteral("favorites-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("favorites-400-fr-light"));
 
         // Sharing works from a screen above the home screen too.
-        m_gui.click(m_gui.find(QStringLiteral("shareButton"), m_gui.find(QStringLiteral("favoritesList"))));
+        QVERIFY(m_gui.click(QStringLiteral("shareButton"), m_gui.find(QStringLiteral("favoritesList"))));
         QQuickItem* shared = m_gui.waitFor(QStringLiteral("shareText"));
         QVERIFY(shared);
         QVERIFY(shared->property("text").toString().startsWith(QStringLiteral("Va voir ") + name + QStringLiteral(" (")));
-        QTest::qWait(400);
-        m_gui.click(m_gui.find(QStringLiteral("shareCopy")));
+        QVERIFY(m_gui.click(QStringLiteral("shareCopy")));
         QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")), QStringLiteral("Texte copié"));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("shareText")));
         QVERIFY(m_gui.find(QStringLiteral("favoritesScreen")));
 
         // Untapping the heart here changes the icon; the card stays until the next load.
         QQuickItem* listedHeart = m_gui.find(QStringLiteral("favoriteButton"), m_gui.find(QStringLiteral("favoritesList")));
-        m_gui.click(listedHeart);
+        QVERIFY(m_gui.click(listedHeart));
         QCOMPARE(listedHeart->property("iconName").toString(), QStringLiteral("favorite_border"));
         QCOMPARE(m_gui.find(QStringLiteral("favoritesList"))->property("count").toInt(), 1);
 
         QTest::keyClick(m_gui.window(), Qt::Key_Escape);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("favoritesScreen")));
-        m_gui.click(m_gui.find(QStringLiteral("tabHeaderMenu")));
+        QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
         QVERIFY(m_gui.waitFor(QStringLiteral("drawer_favorites")));
-        QTest::qWait(400);
-        m_gui.click(m_gui.find(QStringLiteral("drawer_favorites")));
+        QVERIFY(m_gui.click(QStringLiteral("drawer_favorites")));
         QVERIFY(m_gui.waitFor(QStringLiteral("favoritesEmpty")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("favorites-empty-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("favorites-empty-400-fr-light"));
     }
 
     void filtersSheetAppliesAndHighlightsTheButton()
@@ -312,7 +305,7 @@ private Q_SLOTS:
         QQuickItem* button = m_gui.find(QStringLiteral("filtersButton"));
         QCOMPARE(button->property("active").toBool(), false);
 
-        m_gui.click(button);
+        QVERIFY(m_gui.click(button));
         QQuickItem* title = m_gui.waitFor(QStringLiteral("filtersTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Filtres"));
@@ -323,24 +316,21 @@ private Q_SLOTS:
         QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));
         QQuickItem* apply = m_gui.find(QStringLiteral("filtersApply"));
         QTRY_VERIFY(apply->mapToScene(QPointF(0, apply->height())).y() <= m_gui.window()->height());
-        QTest::qWait(200);
-        m_gui.click(m_gui.find(QStringLiteral("openNowSwitch")));
+        QVERIFY(m_gui.click(QStringLiteral("openNowSwitch")));
         QVERIFY(m_gui.waitFor(QStringLiteral("openNowNote")));
-        QTest::qWait(400);
-        QVERIFY(m_gui.screenshot(QStringLiteral("filters-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("filters-400-fr-light"));
 
-        m_gui.click(apply);
+        QVERIFY(m_gui.click(apply));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("filtersTitle")));
         QTRY_COMPARE(button->property("active").toBool(), true);
-        QVERIFY(m_gui.screenshot(QStringLiteral("filters-applied-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("filters-applied-400-fr-light"));
 
-        m_gui.click(button);
+        QVERIFY(m_gui.click(button));
         QVERIFY(m_gui.waitFor(QStringLiteral("filtersReset")));
         QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));   // a new sheet starts with the switch off
         QQuickItem* reset = m_gui.find(QStringLiteral("filtersReset"));
         QTRY_VERIFY(reset->mapToScene(QPointF(0, reset->height())).y() <= m_gui.window()->height());
-        QTest::qWait(200);
-        m_gui.click(reset);
+        QVERIFY(m_gui.click(reset));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("filtersTitle")));
         QTRY_COMPARE(button->property("active").toBool(), false);
     }
@@ -351,27 +341,25 @@ private Q_SLOTS:
         QQuickItem* all = m_gui.find(QStringLiteral("categoryChip_all"));
         QCOMPARE(all->property("selected").toBool(), true);
 
-        m_gui.click(m_gui.find(QStringLiteral("categoryChip_museum")));
+        QVERIFY(m_gui.click(QStringLiteral("categoryChip_museum")));
         QTRY_COMPARE(m_gui.find(QStringLiteral("categoryChip_museum"))->property("selected").toBool(), true);
         QCOMPARE(all->property("selected").toBool(), false);
         QTRY_VERIFY(m_gui.find(QStringLiteral("desktopDestCard")));
-        const int museums = visibleCount(m_gui.find(QStringLiteral("exploreTab")));
+        const int museums = seedPlaces(QStringLiteral("museum"));
         QVERIFY(museums > 0);
         QTRY_COMPARE(m_gui.textOf(QStringLiteral("placesCount")), QStringLiteral("%1 lieux trouvés").arg(museums));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-category-1280-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-category-1280-fr-light"));
 
-        m_gui.click(all);
+        QVERIFY(m_gui.click(all));
         QTRY_COMPARE(all->property("selected").toBool(), true);
         QCOMPARE(m_gui.find(QStringLiteral("categoryChip_museum"))->property("selected").toBool(), false);
     }
 
-    // Last: it stops the server.
     void offlineBannerInBothLanguages()
     {
         QVERIFY(m_gui.openHome({400, 800}));
         m_server.stop();
-        QQuickItem* field = m_gui.find(QStringLiteral("searchField"));
-        m_gui.click(field);
+        QVERIFY(m_gui.click(QStringLiteral("searchField")));
         QTest::keyClick(m_gui.window(), Qt::Key_Return);
 
         QQuickItem* banner = m_gui.waitFor(QStringLiteral("offlineBannerText"), 20000);
@@ -380,20 +368,30 @@ private Q_SLOTS:
         QCOMPARE(banner->property("text").toString(),
                  QStringLiteral("Mode hors-ligne — données du %1/%2").arg(today.day()).arg(today.month()));
         QTRY_VERIFY(m_gui.find(QStringLiteral("destinationCard")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-offline-400-fr-light")));
+        m_gui.screenshot(QStringLiteral("home-offline-400-fr-light"));
 
         m_gui.settings()->setLanguage(QStringLiteral("en"));
         QTRY_COMPARE(banner->property("text").toString(),
                      QStringLiteral("Offline mode — data from %1/%2").arg(today.month()).arg(today.day()));
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-offline-400-en-light")));
+        m_gui.screenshot(QStringLiteral("home-offline-400-en-light"));
     }
 
 private:
     QString tabTitle() const { return m_gui.textOf(QStringLiteral("tabHeaderTitle")); }
 
-    static int visibleCount(QQuickItem* tab)
+    // The number of places (of one category, when given) in the seed catalogue the backend started
+    // from: the one KOLAVIA_SEED names, else the one beside the server program.
+    static int seedPlaces(const QString& category = {})
     {
-        return tab->property("places").value<QObject*>()->property("count").toInt();
+        const QDir serverDir = QFileInfo(qEnvironmentVariable("KOLAVIA_SERVER_BIN")).dir();
+        QFile file(qEnvironmentVariable("KOLAVIA_SEED",
+                                        serverDir.filePath(QStringLiteral("data/destinations.json"))));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QJsonArray places = QJsonDocument::fromJson(file.readAll()).array();
+        return int(std::count_if(places.begin(), places.end(), [&](const QJsonValue& place) {
+            return category.isEmpty() || place[QLatin1String("category")].toString() == category;
+        }));
     }
 
     // The number of distinct columns the visible grid tiles stand in.
@@ -414,9 +412,6 @@ private:
         for (QQuickItem* child : children)
             collectTileColumns(child, columns);
     }
-
-    static inline const QString kEmail = QStringLiteral("home@kolavia.test");
-    static inline const QString kPassword = QStringLiteral("secret1");
 };
 
 QTEST_MAIN(HomeShellTest)

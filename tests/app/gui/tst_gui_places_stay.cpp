@@ -2,28 +2,17 @@
 // favourite toggled, recommendations loading, a search ending with the same places and the offline
 // banner appearing each leave the explore list (400 px) and grid (1280 px) alone.
 
-#include "GuiTestCase.h"
+#include "SignedInTestCase.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
-class PlacesStayTest : public GuiTestCase
+class PlacesStayTest : public SignedInTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        GuiTestCase::initTestCase();
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(signInOnce(QStringLiteral("Awa Mballa"), kEmail, kPassword));
-    }
-
-    // Every test starts signed in with the session stored above.
-    void init() {}
-
     void scrolledPlacesSurviveOtherChanges_data()
     {
         QTest::addColumn<int>("width");
@@ -36,8 +25,6 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(QString, view);
-        // The grid's row follows the list's, which stopped the server.
-        QVERIFY2(m_server.isRunning() || m_server.start(), qPrintable(m_server.errorText()));
         QVERIFY(m_gui.openHome({width, 800}));
         QQuickItem* places = m_gui.find(view);
         QVERIFY(places);
@@ -46,7 +33,9 @@ private Q_SLOTS:
         const QPointF centre = places->mapToScene(QPointF(places->width() / 2, places->height() / 2));
         m_gui.drag(centre, centre - QPointF(0, 300));
         QTRY_VERIFY(!places->property("moving").toBool());
-        QTest::qWait(300);   // the bottom bar hides as the list scrolls down
+        // The bottom bar of the narrow layout hides as the list scrolls down.
+        if (QQuickItem* bottomBar = m_gui.find(QStringLiteral("bottomNavHolder")))
+            QTRY_COMPARE(bottomBar->height(), 0.0);
         QQuickItem* card = itemAt(places, indexInTheMiddle(places));
         QVERIFY(card);
         QQuickItem* heart = m_gui.find(QStringLiteral("favoriteButton"), card);
@@ -56,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(scrolled.contentY > 0);
 
         const QString icon = heart->property("iconName").toString();
-        m_gui.click(heart);
+        QVERIFY(m_gui.click(heart));
         QVERIFY(heart->property("iconName").toString() != icon);
         verifyUnmoved(places, scrolled, "favourite toggled");
 
@@ -77,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(m_gui.waitFor(QStringLiteral("offlineBannerText"), 20000));
         QTRY_VERIFY(places->isVisible());
         verifyUnmoved(places, scrolled, "offline banner shown");
-        QVERIFY(m_gui.screenshot(QStringLiteral("home-offline-scrolled-%1-fr-light").arg(width)));
+        m_gui.screenshot(QStringLiteral("home-offline-scrolled-%1-fr-light").arg(width));
     }
 
 private:
@@ -121,9 +110,6 @@ private:
                                 .arg(before.contentY)));
         QVERIFY2(itemAt(view, before.index) == before.delegate, after);
     }
-
-    static inline const QString kEmail = QStringLiteral("stay@kolavia.test");
-    static inline const QString kPassword = QStringLiteral("secret1");
 };
 
 QTEST_MAIN(PlacesStayTest)

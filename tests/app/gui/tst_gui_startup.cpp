@@ -2,7 +2,6 @@
 
 #include "GuiTestCase.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -22,18 +21,18 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         GuiHarness::setPreference(QStringLiteral("onboarding_seen_v1"), true);
-        QElapsedTimer clock;
-        clock.start();
         m_gui.launch(size);
 
         QQuickItem* message = m_gui.find(QStringLiteral("loaderMessage"));
         QVERIFY(message);
         QCOMPARE(message->property("text").toString(), QStringLiteral("En route vers Yaoundé…"));
         QVERIFY(m_gui.find(QStringLiteral("globeCarPainter")));
-        QVERIFY(m_gui.screenshot(QStringLiteral("loader-%1x%2").arg(size.width()).arg(size.height())));
+        m_gui.screenshot(QStringLiteral("loader-%1x%2").arg(size.width()).arg(size.height()));
 
+        // A person sees the loader from the window's first frame on.
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("loadingScreen")));
-        QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+        const qint64 shown = m_gui.msSinceFirstFrame();
+        QVERIFY2(shown >= 900, qPrintable(QString::number(shown)));
         QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
     }
 
@@ -49,10 +48,9 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         m_gui.launch(size);
         QVERIFY(m_gui.waitFor(QStringLiteral("onboardingScreen")));
-        QTest::qWait(300);
-        QVERIFY(m_gui.screenshot(QStringLiteral("onboarding-%1x%2").arg(size.width()).arg(size.height())));
+        m_gui.screenshot(QStringLiteral("onboarding-%1x%2").arg(size.width()).arg(size.height()));
 
-        m_gui.click(m_gui.find(QStringLiteral("skipButton")));
+        QVERIFY(m_gui.click(QStringLiteral("skipButton")));
 
         QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
         QVERIFY(!m_gui.find(QStringLiteral("onboardingScreen")));
@@ -70,25 +68,25 @@ private Q_SLOTS:
 
         for (int page = 1; page <= 2; ++page) {
             QCOMPARE(next->property("text").toString(), QStringLiteral("Suivant"));
-            m_gui.click(next);
+            QVERIFY(m_gui.click(next));
             QTRY_COMPARE(slides->property("contentX").toDouble(), page * slides->width());
         }
         QTRY_COMPARE(next->property("text").toString(), QStringLiteral("Commencer"));
         QVERIFY(!GuiHarness::preference(QStringLiteral("onboarding_seen_v1")).toBool());
 
-        m_gui.click(next);
+        QVERIFY(m_gui.click(next));
         QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
         QCOMPARE(GuiHarness::preference(QStringLiteral("onboarding_seen_v1")).toBool(), true);
     }
 
     void storedSessionOpensHomeDirectly()
     {
-        const QString email = QStringLiteral("returning@kolavia.test");
-        const QString password = QStringLiteral("secret1");
-        QVERIFY(GuiHarness::createAccount(m_server.baseUrl(), QStringLiteral("Paul Biya"), email, password));
-        QVERIFY(m_gui.launchOnLogin());
-        QVERIFY(m_gui.signIn(email, password));
-        m_gui.close();
+        const std::optional<QString> token = GuiHarness::registerAccount(
+            m_server.baseUrl(), QStringLiteral("Paul Biya"), QStringLiteral("returning@kolavia.test"),
+            QStringLiteral("secret1"));
+        QVERIFY(token);
+        QVERIFY(GuiHarness::storeSession(*token));
+        GuiHarness::setPreference(QStringLiteral("onboarding_seen_v1"), true);
 
         m_gui.launch();
         QVERIFY(m_gui.waitFor(QStringLiteral("homeScreen")));
@@ -96,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(m_gui.stackDepth(), 1);
 
         // Sign-out from the start-up page leaves a fresh login screen alone on the stack.
-        m_gui.openTab(QStringLiteral("profile"));
-        m_gui.click(m_gui.find(QStringLiteral("logoutButton")));
+        QVERIFY(m_gui.openTab(QStringLiteral("profile")));
+        QVERIFY(m_gui.click(QStringLiteral("logoutButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("loginScreen")));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("homeScreen")));
         QTRY_COMPARE(m_gui.stackDepth(), 1);

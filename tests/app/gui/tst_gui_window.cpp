@@ -38,8 +38,8 @@ private Q_SLOTS:
         // The test display is a desktop screen: the login screen shows its wide layout.
         QVERIFY(m_window->width() >= 900);
         QTRY_VERIFY_WITH_TIMEOUT(GuiHarness::findVisible(m_window->contentItem(), QStringLiteral("largeBrandPanel")), 15000);
-        QTest::qWait(900);   // the login screen's entrance animations
-        QVERIFY(m_gui.screenshot(QStringLiteral("window-first-run")));
+        QVERIFY(m_gui.waitForRest(m_gui.find(QStringLiteral("glassCard"))));   // the login screen's entrance
+        m_gui.screenshot(QStringLiteral("window-first-run"));
     }
 
     void sizeAndPositionComeBack()

@@ -13,8 +13,25 @@
 #include <numbers>
 
 namespace {
+
 constexpr double pi = std::numbers::pi;
 const QSizeF loaderBox(120, 120);
+
+// Lap times that avoid the two instants on the level of the globe's centre, where in front and behind
+// meet.
+QList<double> lapTimes()
+{
+    QList<double> times;
+    for (int i = 0; i < 40; ++i)
+        times.append((i + 0.5) / 40);
+    return times;
+}
+
+double angleBetween(double a, double b)
+{
+    return std::abs(std::remainder(a - b, 2 * pi));
+}
+
 }   // namespace
 
 class PainterGeometryTest : public QObject
@@ -29,13 +46,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("rotation");
         QTest::addColumn<bool>("inFront");
 
-        // Orbit: centre (60, 60), 52.8 across, 29.04 up and down.
-        QTest::newRow("start: top, behind the globe") << 0.0 << QPointF(60, 30.96) << 0.0 << false;
+        // Orbit: centre (60, 60), 52.8 across, 29.04 up and down, run clockwise from the top.
+        QTest::newRow("start: top, heading right, behind the globe") << 0.0 << QPointF(60, 30.96) << 0.0 << false;
+        QTest::newRow("an eighth: upper right, heading down-right") << 0.125 << QPointF(97.3352, 39.4656) << 0.50284
+                                                                 << false;
         QTest::newRow("quarter: right edge, heading down") << 0.25 << QPointF(112.8, 60) << pi / 2 << true;
         QTest::newRow("half: bottom, heading left") << 0.5 << QPointF(60, 89.04) << pi << true;
-        QTest::newRow("just before the top, behind") << 0.9 << QPointF(60 - 52.8 * std::sin(2 * pi * 0.1), 60 - 29.04 * std::cos(2 * pi * 0.1))
-                                                 << std::atan2(0.55 * std::cos(2 * pi * 0.9 - pi / 2), -std::sin(2 * pi * 0.9 - pi / 2))
-                                                 << false;
+        QTest::newRow("lower left, heading up-left") << 0.7 << QPointF(9.7842, 68.9739) << -2.10440 << true;
+        QTest::newRow("just before the top, behind") << 0.9 << QPointF(28.9649, 36.5061) << -0.38016 << false;
     }
 
     void carFollowsTheOrbit()
@@ -46,12 +64,56 @@ private Q_SLOTS:
         QFETCH(bool, inFront);
 
         const auto pose = GlobeCarGeometry::carPose(t, loaderBox);
-        QVERIFY2(std::abs(pose.centre.x() - centre.x()) < 1e-9, qPrintable(QString::number(pose.centre.x())));
-        QVERIFY2(std::abs(pose.centre.y() - centre.y()) < 1e-9, qPrintable(QString::number(pose.centre.y())));
-        QVERIFY2(std::abs(std::remainder(pose.rotation - rotation, 2 * pi)) < 1e-9,
-                 qPrintable(QString::number(pose.rotation)));
+        QVERIFY2(QLineF(pose.centre, centre).length() < 1e-4,
+                 qPrintable(QStringLiteral("%1, %2").arg(pose.centre.x()).arg(pose.centre.y())));
+        QVERIFY2(angleBetween(pose.rotation, rotation) < 1e-4, qPrintable(QString::number(pose.rotation)));
         QCOMPARE(pose.inFront, inFront);
         QCOMPARE(GlobeCarGeometry::carOpacity(pose), inFront ? 1.0 : 0.45);
+    }
+
+    // On an ellipse 0.88 of the width across and 0.55 as high, around the box's centre, in front of the
+    // globe exactly on its lower half, heading the way it moves.
+    void carStaysOnItsOrbit_data()
+    {
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<double>("across");
+        QTest::addColumn<double>("high");
+        QTest::newRow("loader") << loaderBox << 52.8 << 29.04;
+        QTest::newRow("wide box") << QSizeF(200, 100) << 88.0 << 48.4;
+    }
+
+    void carStaysOnItsOrbit()
+    {
+        QFETCH(QSizeF, box);
+        QFETCH(double, across);
+        QFETCH(double, high);
+        const QPointF middle(box.width() / 2, box.height() / 2);
+        for (const double t : lapTimes()) {
+            const auto pose = GlobeCarGeometry::carPose(t, box);
+            const QPointF offset = pose.centre - middle;
+            const double onEllipse = std::pow(offset.x() / across, 2) + std::pow(offset.y() / high, 2);
+            QVERIFY2(std::abs(onEllipse - 1) < 1e-9, qPrintable(QString::number(t)));
+            QCOMPARE(pose.inFront, offset.y() > 0);
+
+            const double step = 1e-6;
+            const QPointF travel = GlobeCarGeometry::carPose(t + step, box).centre
+                                   - GlobeCarGeometry::carPose(t - step, box).centre;
+            QVERIFY2(angleBetween(pose.rotation, std::atan2(travel.y(), travel.x())) < 1e-4,
+                     qPrintable(QString::number(t)));
+        }
+    }
+
+    // The lap is its own mirror image across the vertical through the centre, run the other way.
+    void lapIsSymmetric()
+    {
+        for (const double t : lapTimes()) {
+            const auto pose = GlobeCarGeometry::carPose(t, loaderBox);
+            const auto mirror = GlobeCarGeometry::carPose(1 - t, loaderBox);
+            QVERIFY2(std::abs(pose.centre.x() + mirror.centre.x() - 120) < 1e-9, qPrintable(QString::number(t)));
+            QVERIFY2(std::abs(pose.centre.y() - mirror.centre.y()) < 1e-9, qPrintable(QString::number(t)));
+            QVERIFY2(angleBetween(pose.rotation, -mirror.rotation) < 1e-9, qPrintable(QString::number(t)));
+            QCOMPARE(pose.inFront, mirror.inFront);
+        }
     }
 
     void lapEndsWhereItStarts()
@@ -59,7 +121,7 @@ private Q_SLOTS:
         const auto start = GlobeCarGeometry::carPose(0.0, loaderBox);
         const auto end = GlobeCarGeometry::carPose(1.0, loaderBox);
         QVERIFY(QLineF(start.centre, end.centre).length() < 1e-9);
-        QVERIFY(std::abs(std::remainder(start.rotation - end.rotation, 2 * pi)) < 1e-9);
+        QVERIFY(angleBetween(start.rotation, end.rotation) < 1e-9);
         QCOMPARE(end.inFront, start.inFront);
     }
 
@@ -67,9 +129,10 @@ private Q_SLOTS:
     {
         QCOMPARE(GlobeCarGeometry::globeRadius(loaderBox), 38.4);
         const auto widths = GlobeCarGeometry::meridianWidths(loaderBox);
-        QCOMPARE(widths[0], 0.32 * 76.8);
-        QCOMPARE(widths[1], 0.68 * 76.8);
-        QCOMPARE(widths[2], 0.34 * 76.8);
+        QCOMPARE(widths[0], 24.576);
+        QCOMPARE(widths[1], 52.224);
+        QCOMPARE(widths[2], 26.112);
+        QCOMPARE(GlobeCarGeometry::globeRadius(QSizeF(200, 100)), 64.0);
     }
 
     // The painted car is see-through behind the globe and solid in front of it.

@@ -37,7 +37,9 @@ bool TestServer::start(QStringList extraArgs)
                      QStringLiteral("--data-dir"), dataDir(),
                      // Every account a test suite creates comes from loopback: the per-address limit is
                      // raised so that a suite's registrations never reach it.
-                     QStringLiteral("--max-registrations"), QStringLiteral("1000")};
+                     QStringLiteral("--max-registrations"), QStringLiteral("1000"),
+                     // No client test is about the hash itself: the cheapest one keeps sign-ups quick.
+                     QStringLiteral("--password-hash-cost"), QStringLiteral("test")};
     args += extraArgs;
     m_process.setArguments(args);
     m_process.start();

@@ -1,11 +1,14 @@
 #include "PostgresTestDatabase.h"
 
+#include "PostgresTemplate.h"
+
 #include "core/Random.h"
 #include "db/PostgresConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include <unistd.h>
 
 namespace postgres_test_database {
@@ -25,17 +28,41 @@ std::optional<State>& state()
     return instance;
 }
 
+// The seeded databases of servers that outlive one test.
+std::vector<std::string>& others()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+const char* adminUrl()
+{
+    const char* url = std::getenv("KOLAVIA_TEST_PG_URL");
+    return url && *url ? url : nullptr;
+}
+
+// Names come from this process only (pid and random hex), never from outside input.
+std::string newName()
+{
+    return "kolavia_test_" + std::to_string(getpid()) + "_" + random_text::hex(4);
+}
+
 class DropAtEnd : public testing::Environment
 {
 public:
     void TearDown() override
     {
         auto& current = state();
-        if (!current)
+        const char* admin = adminUrl();
+        if (!admin || (!current && others().empty()))
             return;
-        db::PostgresConnection admin(current->adminUrl);
-        admin.execScript("DROP DATABASE IF EXISTS " + current->name + " WITH (FORCE)");
+        db::PostgresConnection connection(admin);
+        if (current)
+            connection.execScript("DROP DATABASE IF EXISTS " + current->name + " WITH (FORCE)");
+        for (const auto& name : others())
+            connection.execScript("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
         current.reset();
+        others().clear();
     }
 };
 
@@ -58,16 +85,14 @@ std::string withDatabaseName(const std::string& url, const std::string& name)
 
 std::optional<std::string> url()
 {
-    const char* adminUrl = std::getenv("KOLAVIA_TEST_PG_URL");
-    if (!adminUrl || !*adminUrl)
+    const char* admin = adminUrl();
+    if (!admin)
         return std::nullopt;
     auto& current = state();
     if (!current) {
-        // Names come from this process only (pid and random hex), never from outside input.
-        const std::string name = "kolavia_test_" + std::to_string(getpid()) + "_" + random_text::hex(4);
-        db::PostgresConnection admin(adminUrl);
-        admin.execScript("CREATE DATABASE " + name);
-        current = State{adminUrl, name, withDatabaseName(adminUrl, name)};
+        const std::string name = newName();
+        db::PostgresConnection(admin).execScript("CREATE DATABASE " + name);
+        current = State{admin, name, withDatabaseName(admin, name)};
     }
     return current->url;
 }
@@ -79,6 +104,34 @@ void reset()
         return;
     db::PostgresConnection connection(*databaseUrl);
     connection.execScript("DROP SCHEMA public CASCADE; CREATE SCHEMA public;");
+}
+
+std::optional<std::string> resetToSeed()
+{
+    const char* admin = adminUrl();
+    if (!admin)
+        return std::nullopt;
+    const std::string seeded = seededTemplate(admin);
+    auto& current = state();
+    db::PostgresConnection connection(admin);
+    if (current)
+        connection.execScript("DROP DATABASE IF EXISTS " + current->name + " WITH (FORCE)");
+    else
+        current = State{admin, newName(), ""};
+    current->url = withDatabaseName(admin, current->name);
+    connection.execScript("CREATE DATABASE " + current->name + " TEMPLATE " + seeded);
+    return current->url;
+}
+
+std::optional<std::string> seededDatabase()
+{
+    const char* admin = adminUrl();
+    if (!admin)
+        return std::nullopt;
+    const std::string name = newName();
+    db::PostgresConnection(admin).execScript("CREATE DATABASE " + name + " TEMPLATE " + seededTemplate(admin));
+    others().push_back(name);
+    return withDatabaseName(admin, name);
 }
 
 } // namespace postgres_test_database

@@ -21,6 +21,7 @@ ServerHarness::ServerHarness()
     settings.listenPort = 0;
     settings.threads = 2;
     settings.dataDir = (m_directory / "data").string();
+    settings.password.hashCost = PasswordHashCost::test;
 }
 
 ServerHarness::~ServerHarness()
@@ -34,15 +35,36 @@ bool ServerHarness::prepare(Backend backend, std::string* whyNot)
 {
     if (backend == Backend::Sqlite) {
         m_databaseUrl = "sqlite:" + (m_directory / "kolavia.db").string();
-    } else {
-        const auto url = postgres_test_database::url();
-        if (!url) {
-            *whyNot = "KOLAVIA_TEST_PG_URL is not set";
-            return false;
-        }
-        postgres_test_database::reset();
-        m_databaseUrl = *url;
+        settings.database = m_databaseUrl;
+        return true;
     }
+    const auto url = postgres_test_database::url();
+    if (url)
+        postgres_test_database::reset();
+    return usePostgres(url, whyNot);
+}
+
+bool ServerHarness::prepareSeeded(Backend backend, std::string* whyNot)
+{
+    if (backend == Backend::Sqlite || settings.seedFile != Settings{}.seedFile)
+        return prepare(backend, whyNot);
+    return usePostgres(postgres_test_database::resetToSeed(), whyNot);
+}
+
+bool ServerHarness::prepareApart(Backend backend, std::string* whyNot)
+{
+    if (backend == Backend::Sqlite)
+        return prepare(backend, whyNot);
+    return usePostgres(postgres_test_database::seededDatabase(), whyNot);
+}
+
+bool ServerHarness::usePostgres(const std::optional<std::string>& url, std::string* whyNot)
+{
+    if (!url) {
+        *whyNot = "KOLAVIA_TEST_PG_URL is not set";
+        return false;
+    }
+    m_databaseUrl = *url;
     settings.database = m_databaseUrl;
     return true;
 }
@@ -128,7 +150,7 @@ std::unique_ptr<db::Database> ServerHarness::openDatabase() const
 void BackendTest::SetUp()
 {
     std::string whyNot;
-    if (!prepare(GetParam(), &whyNot))
+    if (!(startFromEmpty ? prepare(GetParam(), &whyNot) : prepareSeeded(GetParam(), &whyNot)))
         GTEST_SKIP() << whyNot;
     start();
 }

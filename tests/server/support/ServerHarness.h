@@ -21,7 +21,8 @@ enum class Backend { Sqlite, Postgres };
 std::string backendName(const testing::TestParamInfo<Backend>& info);
 
 // The real server, in this process, on a free loopback port with a database of its own: a fresh
-// SQLite file, or the per-process PostgreSQL test database emptied first.
+// SQLite file, or the per-process PostgreSQL test database emptied first. New password hashes take
+// libsodium's minimum cost: a test about hashing sets settings.password.hashCost back.
 class ServerHarness
 {
 public:
@@ -30,6 +31,12 @@ public:
 
     // False (with the reason) when the backend is not available here.
     bool prepare(Backend backend, std::string* whyNot);
+    // The same, except that PostgreSQL starts as a first start with the shipped seed leaves it, copied from
+    // a template instead of migrated and seeded again (with another seed file it starts empty as above).
+    bool prepareSeeded(Backend backend, std::string* whyNot);
+    // A database no other harness of this process resets, for a server that outlives one test: on
+    // PostgreSQL a seeded copy of its own.
+    bool prepareApart(Backend backend, std::string* whyNot);
     void start();
     void stop();
     // A second server process's stand-in: another server on the same database.
@@ -59,16 +66,21 @@ public:
     std::function<void(Server&)> extraRoutes;
 
 private:
+    bool usePostgres(const std::optional<std::string>& url, std::string* whyNot);
+
     std::filesystem::path m_directory;
     std::string m_databaseUrl;
     std::unique_ptr<Server> m_server;
 };
 
-// Account tests run once per backend.
+// Account tests run once per backend, on a database as the first start with the shipped seed leaves it.
 class BackendTest : public testing::TestWithParam<Backend>, protected ServerHarness
 {
 protected:
     void SetUp() override;
+
+    // Set by the constructor of a suite about migrating or seeding an empty database.
+    bool startFromEmpty = false;
 };
 
 // Protocol tests do not depend on the storage: SQLite only.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+// The desktop's store of secrets, holding the session token's one entry. The token store asks it first
+// and uses its own file only when no keyring answers.
+class Keyring
+{
+public:
+    enum class Answer {
+        Done,
+        NotFound,
+        Unavailable,   // no keyring here, or it did not answer in time
+        Refused,       // it answered and said no: the user's choice
+    };
+
+    struct Reading
+    {
+        Answer answer = Answer::Unavailable;
+        QString text;   // the entry when the answer is Done
+    };
+
+    virtual ~Keyring() = default;
+
+    virtual QCoro::Task<Reading> read() = 0;
+    virtual QCoro::Task<Answer> write(QString text) = 0;
+    virtual QCoro::Task<Answer> remove() = 0;
+};
