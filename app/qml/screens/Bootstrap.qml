@@ -18,6 +18,13 @@ Page {
 
     Component.onCompleted: startup.start()
 
+    // The loader's minimum time counts from when it is first seen.
+    Connections {
+        target: page.Window.window
+        enabled: startup.screen === "loading"
+        function onFrameSwapped() { startup.loaderShown() }
+    }
+
     Loader {
         id: content
         objectName: "bootstrapContent"

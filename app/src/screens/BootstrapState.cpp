@@ -5,6 +5,8 @@
 #include "providers/SettingsProvider.h"
 #include "screens/OnboardingScreenState.h"
 
+#include <algorithm>
+
 namespace {
 
 QCoro::Task<> loadSettingsOf(QPointer<SettingsProvider> settings)
@@ -91,15 +93,23 @@ BootstrapState::Steps BootstrapState::stepsWithDefaults() const
     return steps;
 }
 
+void BootstrapState::loaderShown()
+{
+    if (m_loaderShown || !m_started || m_finished)
+        return;
+    m_loaderShown = true;
+    m_minimumEnd = std::max(m_minimumEnd, m_clock->now() + std::chrono::milliseconds(m_minimumDuration));
+}
+
 QCoro::Task<> BootstrapState::run()
 {
     QPointer<BootstrapState> self(this);
     WaitClock& clock = *m_clock;
-    const std::chrono::milliseconds end = clock.now() + std::chrono::milliseconds(m_minimumDuration);
+    m_minimumEnd = clock.now() + std::chrono::milliseconds(m_minimumDuration);
     const Result result = co_await work(self, stepsWithDefaults());
-    const std::chrono::milliseconds remaining = end - clock.now();
-    if (remaining > std::chrono::milliseconds::zero())
-        co_await clock.sleepFor(remaining);
+    // The end may move later while waiting, when the loader's first frame comes late.
+    while (self && m_minimumEnd > clock.now())
+        co_await clock.sleepFor(m_minimumEnd - clock.now());
     if (!self)
         co_return;
     m_loggedIn = result.loggedIn;

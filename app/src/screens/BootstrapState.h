@@ -13,7 +13,8 @@
 
 // The start-up sequence: load the settings, check a stored session, read the onboarding flag, and then
 // choose the first screen. It lasts at least `minimumDuration` ms, counted from its start, so the work
-// runs inside that time rather than before it.
+// runs inside that time rather than before it, and from the loader's first frame, so a slow first frame
+// never shortens what a person sees of the loader.
 class BootstrapState : public QObject
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
     // Runs the sequence once; later calls do nothing.
     Q_INVOKABLE void start();
     Q_INVOKABLE void onboardingFinished();
+    // The loader was first drawn: the minimum duration counts from now if that ends later.
+    Q_INVOKABLE void loaderShown();
 
 Q_SIGNALS:
     void changed();
@@ -78,6 +81,8 @@ private:
     Steps m_steps;
     WaitClock* m_clock = &WaitClock::system();
     bool m_started = false;
+    bool m_loaderShown = false;
+    std::chrono::milliseconds m_minimumEnd{0};
     bool m_finished = false;
     bool m_loggedIn = false;
     bool m_showOnboarding = false;

@@ -117,6 +117,30 @@ private Q_SLOTS:
         QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
     }
 
+    // A first frame that comes late (a slow window system) starts the minimum again; a later frame does not.
+    void theMinimumCountsFromTheLoadersFirstFrame()
+    {
+        ManualClock clock;
+        BootstrapState bootstrap;
+        bootstrap.setClock(clock);
+        bootstrap.setSteps({[&] { return clock.sleepFor(0ms); }, [] { return answer(false); },
+                            [] { return answer(true); }});
+        bootstrap.start();
+        clock.advance(300ms);
+        settle();
+        bootstrap.loaderShown();
+        clock.advance(400ms);
+        bootstrap.loaderShown();
+        clock.advance(200ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        clock.advance(299ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        clock.advance(1ms);
+        QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
+    }
+
     void startsOnlyOnce()
     {
         int loads = 0;
