@@ -100,7 +100,7 @@ public:
         m_database = db::Database::open(m_settings.database, static_cast<std::size_t>(m_threads) + 1,
                                         static_cast<int>(m_settings.databaseBusyTimeoutMs));
         db::migrate(*m_database);
-        SeedCatalogue::loadIfEmpty(*m_database, m_settings.seedFile);
+        SeedCatalogue::loadOrUpgrade(*m_database, m_settings.seedFile);
 
         m_context.emplace(ApiContext{*m_database, m_settings, m_hasher, m_blockingPool.get_executor(),
                                     static_cast<std::size_t>(m_threads)});

@@ -48,7 +48,7 @@ TEST_P(SeedTest, IsLoadedOnceIntoAnEmptyCatalogue)
     stop();
     start();
     const auto other = startAnother();
-    EXPECT_EQ(SeedCatalogue::loadIfEmpty(*database, settings.seedFile), 0u);
+    EXPECT_EQ(SeedCatalogue::loadOrUpgrade(*database, settings.seedFile), 0u);
 
     EXPECT_EQ(placesIn(*database), static_cast<std::int64_t>(seedPlaces().size()));
     const auto indexed = database->withConnection(

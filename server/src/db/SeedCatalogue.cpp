@@ -183,7 +183,7 @@ std::vector<DestinationRecord> SeedCatalogue::read(const std::filesystem::path& 
     return places;
 }
 
-std::size_t SeedCatalogue::loadIfEmpty(db::Database& database, const std::filesystem::path& file)
+std::size_t SeedCatalogue::loadOrUpgrade(db::Database& database, const std::filesystem::path& file)
 {
     const auto isEmpty = [](db::Connection& connection) { return DestinationStore(connection).count() == 0; };
     const bool needsFile = database.withConnection(

@@ -29,5 +29,5 @@ public:
     // a catalogue seeded by an earlier file instead has its seed places brought up to this one's
     // revision (SeedUpgrade). The file is read only when there is something to do. Servers starting
     // together on one database take turns, so this happens once. Returns how many places were added.
-    static std::size_t loadIfEmpty(db::Database& database, const std::filesystem::path& file);
+    static std::size_t loadOrUpgrade(db::Database& database, const std::filesystem::path& file);
 };

@@ -1,5 +1,7 @@
 #include "http/IoThreads.h"
 
+#include <algorithm>
+
 namespace asio = boost::asio;
 
 IoThreads::IoThreads(std::size_t count)
