@@ -33,6 +33,8 @@ ApplicationWindow {
     }
 
     visible: true
+    minimumWidth: AppTheme.minWindowWidth
+    minimumHeight: AppTheme.minWindowHeight
     title: App.settings.s.appTitle
     color: AppTheme.background
 
@@ -66,6 +68,17 @@ ApplicationWindow {
         sequences: [StandardKey.Cancel, StandardKey.Back] // qmllint disable unqualified
         enabled: stack.depth > 1
         onActivated: stack.pop()
+    }
+
+    // Closing the last window ends the app, and the window keeps its size and place for the next run.
+    // Ctrl+Q works on every desktop; where it is also the platform's Quit key the two match alike and
+    // the shortcut reports them as ambiguous, so both signals close.
+    Shortcut {
+        objectName: "quitShortcut"
+        sequences: [StandardKey.Quit, "Ctrl+Q"] // qmllint disable unqualified
+        context: Qt.ApplicationShortcut
+        onActivated: window.close()
+        onActivatedAmbiguously: window.close()
     }
 
     // Every screen shares through this desktop's one share sheet.

@@ -24,6 +24,7 @@ set(KOLAVIA_QML_FILES
   qml/widgets/BrandPanel.qml
   qml/widgets/CategoryPlaceholder.qml
   qml/widgets/CenteredFlow.qml
+  qml/widgets/ChipRow.qml
   qml/widgets/CompactChip.qml
   qml/widgets/CountBadge.qml
   qml/widgets/DesktopDestCard.qml
@@ -50,7 +51,7 @@ set(KOLAVIA_QML_FILES
   qml/widgets/MaterialIcon.qml
   qml/widgets/MiniStat.qml
   qml/widgets/NetworkImageSafe.qml
-  qml/widgets/ProgressRing.qml
+  qml/widgets/OfflineBanner.qml
   qml/widgets/OutlinedButton.qml
   qml/widgets/Paragraph.qml
   qml/widgets/PasswordToggle.qml

@@ -22,6 +22,9 @@ set(KOLAVIA_CORE_SOURCES
   src/core/DecimalText.h src/core/DecimalText.cpp
   src/core/TextFold.h src/core/TextFold.cpp
   src/core/NotifyingAssign.h
+  src/core/SessionRecord.h src/core/SessionRecord.cpp
+  src/core/BackoffSchedule.h src/core/BackoffSchedule.cpp
+  src/core/BackendReachability.h src/core/BackendReachability.cpp
   src/core/SessionLifecycle.h src/core/SessionLifecycle.cpp
   src/core/KolaviaApp.h src/core/KolaviaApp.cpp
   src/core/WindowPlacement.h src/core/WindowPlacement.cpp
@@ -30,10 +33,12 @@ set(KOLAVIA_CORE_SOURCES
   src/models/ParseError.h
   src/models/JsonFields.h src/models/JsonFields.cpp
   src/models/User.h src/models/User.cpp
+  src/models/FavoriteChange.h
   src/models/OpenNowRule.h src/models/OpenNowRule.cpp
   src/models/Destination.h src/models/Destination.cpp
   src/models/DestinationListModel.h src/models/DestinationListModel.cpp
   src/models/CategoryTable.h src/models/CategoryTable.cpp
+  src/models/InterestTable.h src/models/InterestTable.cpp
   # providers
   src/providers/AuthProvider.h src/providers/AuthProvider.cpp
   src/providers/SettingsProvider.h src/providers/SettingsProvider.cpp

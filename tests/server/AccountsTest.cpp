@@ -160,14 +160,15 @@ TEST_P(AccountsTest, RequestsWithoutAUsableTokenAreRefused)
         std::optional<std::string> authorization;
         std::string detail;
     };
+    // Asked without Accept-Language: in French.
     const Case cases[] = {
-        {std::nullopt, "Not authenticated"},
-        {"Basic YWRhOnNlY3JldDE=", "Not authenticated"},
-        {"Bearer ", "Not authenticated"},
-        {"Bearer " + forged, "Invalid or expired token"},
-        {"Bearer " + token.substr(0, token.size() - 1), "Invalid or expired token"},
-        {"Bearer " + token + "A", "Invalid or expired token"},
-        {"Bearer not-a-token", "Invalid or expired token"},
+        {std::nullopt, "Non authentifié"},
+        {"Basic YWRhOnNlY3JldDE=", "Non authentifié"},
+        {"Bearer ", "Non authentifié"},
+        {"Bearer " + forged, "Jeton invalide ou expiré"},
+        {"Bearer " + token.substr(0, token.size() - 1), "Jeton invalide ou expiré"},
+        {"Bearer " + token + "A", "Jeton invalide ou expiré"},
+        {"Bearer not-a-token", "Jeton invalide ou expiré"},
     };
     for (const Case& c : cases) {
         HttpConnection::Headers headers;
@@ -386,7 +387,7 @@ TEST_P(AccountsTest, FailedLoginsAreCountedPerAddressOverFifteenMinutes)
 
         EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
         if (c.status == 429 && answer.status == 429) {
-            EXPECT_EQ(answer.detail(), "Too many failed login attempts. Try again later.") << c.name;
+            EXPECT_EQ(answer.detail(), "Trop de tentatives de connexion échouées. Réessayez plus tard.") << c.name;
             const std::int64_t retryAfter = std::stoll(answer.header("retry-after"));
             // Exact unless a second ended before the server read its clock.
             EXPECT_GE(retryAfter, std::max<std::int64_t>(1, c.retryAfter - (after - now))) << c.name;

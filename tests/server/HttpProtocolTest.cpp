@@ -46,7 +46,7 @@ TEST_F(HttpProtocolTest, AKnownPathWithAnotherMethodIsNotAllowed)
         const HttpAnswer answer = connection.request(c.method, c.target);
         EXPECT_EQ(answer.status, 405) << c.method << ' ' << c.target;
         EXPECT_EQ(answer.header("allow"), c.allow);
-        EXPECT_EQ(answer.detail(), "Method not allowed");
+        EXPECT_EQ(answer.detail(), "Méthode non autorisée");
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(HttpProtocolTest, ATooLargeDeclaredBodyIsRefusedBeforeItIsSent)
     const HttpAnswer answer = connection.readAnswer();
 
     EXPECT_EQ(answer.status, 413);
-    EXPECT_EQ(answer.body, R"({"detail":"Request body too large"})");
+    EXPECT_EQ(answer.body, R"({"detail":"Corps de requête trop volumineux"})");
     EXPECT_TRUE(connection.closedByServer());
 }
 
@@ -107,10 +107,10 @@ TEST_F(HttpProtocolTest, RequestsAreRefusedFromTheirHeadersBeforeTheirBody)
         int status;
         std::string detail;
     };
-    for (const Case& c : {Case{"POST /nothing HTTP/1.1", 404, "Not found"},
-                          Case{"PUT /register HTTP/1.1", 405, "Method not allowed"},
-                          Case{"POST /favorites/x HTTP/1.1", 401, "Not authenticated"},
-                          Case{"GET /health HTTP/1.1", 413, "This endpoint takes no request body"}}) {
+    for (const Case& c : {Case{"POST /nothing HTTP/1.1", 404, "Introuvable"},
+                          Case{"PUT /register HTTP/1.1", 405, "Méthode non autorisée"},
+                          Case{"POST /favorites/x HTTP/1.1", 401, "Non authentifié"},
+                          Case{"GET /health HTTP/1.1", 413, "Ce point d'accès ne prend pas de corps de requête"}}) {
         HttpConnection connection(port(), std::chrono::seconds(5));
         ASSERT_TRUE(connection.send(requestHead(c.requestLine, "Content-Length: 10000000\r\n")));
 
@@ -145,7 +145,7 @@ TEST_F(HttpProtocolTest, AChunkedBodyGrowingPastTheLimitIsCut)
     const HttpAnswer answer = connection.readAnswer();
 
     EXPECT_EQ(answer.status, 413);
-    EXPECT_EQ(answer.detail(), "Request body too large");
+    EXPECT_EQ(answer.detail(), "Corps de requête trop volumineux");
 }
 
 TEST_F(HttpProtocolTest, ATooLargeHeaderIsRefused)
@@ -156,7 +156,7 @@ TEST_F(HttpProtocolTest, ATooLargeHeaderIsRefused)
     const HttpAnswer answer = connection.readAnswer();
 
     EXPECT_EQ(answer.status, 431);
-    EXPECT_EQ(answer.detail(), "Request header too large");
+    EXPECT_EQ(answer.detail(), "En-tête de requête trop volumineux");
 }
 
 TEST_F(HttpProtocolTest, GarbageIsABadRequest)
@@ -167,7 +167,7 @@ TEST_F(HttpProtocolTest, GarbageIsABadRequest)
     const HttpAnswer answer = connection.readAnswer();
 
     EXPECT_EQ(answer.status, 400);
-    EXPECT_EQ(answer.detail(), "Malformed HTTP request");
+    EXPECT_EQ(answer.detail(), "Requête HTTP mal formée");
     EXPECT_TRUE(connection.closedByServer());
 }
 
@@ -188,7 +188,7 @@ TEST_F(HttpProtocolTest, AWebSocketUpgradeToAnUnknownPathGetsAnHttpError)
          {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}});
 
     EXPECT_EQ(answer.status, 404);
-    EXPECT_EQ(answer.detail(), "No WebSocket endpoint at this path");
+    EXPECT_EQ(answer.detail(), "Aucun point WebSocket à ce chemin");
 }
 
 TEST_F(HttpProtocolTest, ExpectContinueIsHonoured)
@@ -332,7 +332,7 @@ TEST_F(HttpProtocolTest, AChunkLineThatNeverEndsIsRefusedEarly)
         EXPECT_LT(sent, cutOff) << start;
         const HttpAnswer answer = connection.readAnswer();
         EXPECT_EQ(answer.status, 400) << start;
-        EXPECT_EQ(answer.detail(), "Chunk header or trailer too large") << start;
+        EXPECT_EQ(answer.detail(), "En-tête ou fin de bloc trop volumineux") << start;
         connection.shutdownSend();
         EXPECT_TRUE(connection.closedByServer()) << start;
     }
@@ -349,7 +349,9 @@ TEST_F(HttpProtocolTest, AmbiguousFramingIsRefusedAndClosesTheConnection)
         std::string head;
         std::string detail;
     };
-    const std::string notChunked = "Transfer-Encoding must name chunked once, as its last coding";
+    const std::string notChunked = "Transfer-Encoding doit nommer chunked une seule fois, en dernier codage";
+    const std::string malformed = "Requête HTTP mal formée";
+    const std::string oneHost = "Une requête ne peut porter qu'un seul en-tête Host";
     for (const Case& c : {
              Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: identity\r\n"), notChunked},
              Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: gzip\r\n"), notChunked},
@@ -358,21 +360,21 @@ TEST_F(HttpProtocolTest, AmbiguousFramingIsRefusedAndClosesTheConnection)
              Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked, chunked\r\n"), notChunked},
              Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: identity\r\n" + length), notChunked},
              Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n"),
-                  "Malformed HTTP request"},
+                  malformed},
              Case{requestHead("POST /health HTTP/1.1", "Transfer-Encoding: chunked\r\n" + length),
-                  "Malformed HTTP request"},
+                  malformed},
              Case{requestHead("POST /health HTTP/1.1", length + "Transfer-Encoding: chunked\r\n"),
-                  "Malformed HTTP request"},
-             Case{requestHead("POST /health HTTP/1.1", length + "Content-Length: 0\r\n"), "Malformed HTTP request"},
+                  malformed},
+             Case{requestHead("POST /health HTTP/1.1", length + "Content-Length: 0\r\n"), malformed},
              Case{requestHead("POST /health HTTP/1.1", "Content-Length: 0, " + std::to_string(smuggled.size()) + "\r\n"),
-                  "Malformed HTTP request"},
+                  malformed},
              Case{"POST /health HTTP/1.0\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
-                  "Transfer-Encoding is not accepted in HTTP/1.0 requests"},
-             Case{"POST /health HTTP/1.1\r\n" + length + "\r\n", "An HTTP/1.1 request needs exactly one Host header"},
+                  "Transfer-Encoding n'est pas accepté dans les requêtes HTTP/1.0"},
+             Case{"POST /health HTTP/1.1\r\n" + length + "\r\n", "Une requête HTTP/1.1 a besoin d'exactement un en-tête Host"},
              Case{requestHead("POST /health HTTP/1.1", "Host: example.cm\r\n" + length),
-                  "A request may carry only one Host header"},
+                  oneHost},
              Case{"POST /health HTTP/1.0\r\nHost: a\r\nHost: b\r\n" + length + "\r\n",
-                  "A request may carry only one Host header"},
+                  oneHost},
          }) {
         HttpConnection connection(port(), std::chrono::seconds(5));
         ASSERT_TRUE(connection.send(c.head + smuggled));
@@ -417,7 +419,7 @@ TEST_F(ConnectionCapTest, ConnectionsBeyondTheCapOfOneAddressAreRefusedUntilOneC
     HttpConnection refused(port());
     const HttpAnswer answer = refused.readAnswer();
     EXPECT_EQ(answer.status, 503);
-    EXPECT_EQ(answer.detail(), "Too many open connections from this address");
+    EXPECT_EQ(answer.detail(), "Trop de connexions ouvertes depuis cette adresse");
     EXPECT_TRUE(refused.closedByServer());
     EXPECT_EQ(open.front()->request("GET", "/health").status, 200);
 

@@ -148,7 +148,7 @@ TEST_F(MediaTest, SingleRangesArePartialAnswersAndOthersTheWholeFile)
         EXPECT_EQ(answer.status, c.status) << c.range;
         EXPECT_EQ(answer.header("content-range"), c.contentRange) << c.range;
         if (c.status == 416)
-            EXPECT_EQ(answer.detail(), "Requested range not satisfiable") << c.range;
+            EXPECT_EQ(answer.detail(), "Plage demandée impossible à satisfaire") << c.range;
         else
             EXPECT_EQ(answer.body, c.body) << c.range;
     }

@@ -236,7 +236,7 @@ TEST_F(DescriptorShortageTest, ConnectionsBeyondThePerAddressCapGet503AndClose)
         HttpConnection refused(port, std::chrono::seconds(5));
         const HttpAnswer answer = refused.readAnswer();
         EXPECT_EQ(answer.status, 503);
-        EXPECT_EQ(answer.detail(), "Too many open connections from this address");
+        EXPECT_EQ(answer.detail(), "Trop de connexions ouvertes depuis cette adresse");
         EXPECT_TRUE(refused.closedByServer());
     }
     EXPECT_EQ(open.back()->request("GET", "/destinations/marche-mokolo").status, 200);
@@ -269,7 +269,7 @@ TEST_F(DescriptorShortageTest, OpenConnectionsStillAnswerWhenDescriptorsRunOut)
     }
 
     EXPECT_EQ(media.status, 503) << "media must not look missing for want of descriptors";
-    EXPECT_EQ(media.detail(), "The server has too many open files. Try again in a moment.");
+    EXPECT_EQ(media.detail(), "Le serveur a trop de fichiers ouverts. Réessayez dans un instant.");
     for (const std::string& target : places) {
         const HttpAnswer answer = witness.request("GET", target);
         EXPECT_EQ(answer.status, 200) << target << ": " << answer.body;

@@ -61,14 +61,14 @@ TEST_P(RecommendationsTest, FollowTheUsersInterests)
         EXPECT_THAT((std::vector<std::string>{"museum", "attraction"}),
                     Contains(std::string(place.at("category").as_string())))
             << place.at("id");
-        EXPECT_THAT(reasonsOf(place), Contains("Correspond à votre intérêt : culture")) << place.at("id");
+        EXPECT_THAT(reasonsOf(place), Contains("Matches your interest: Culture")) << place.at("id");
     }
     for (const std::string id : {"musee-national-yaounde", "monument-de-la-reunification", "musee-de-la-blackitude"})
         EXPECT_LT(rankOf(cultureIds, id), rankOf(nightlifeIds, id)) << id;
     for (const std::string id : {"carrefour-bastos", "canalolympia-yaounde"})
         EXPECT_LT(rankOf(nightlifeIds, id), rankOf(cultureIds, id)) << id;
     const auto bar = resultsOf(forNightlife).at(static_cast<std::size_t>(rankOf(nightlifeIds, "carrefour-bastos")));
-    EXPECT_THAT(reasonsOf(bar), Contains("Correspond à votre intérêt : nightlife"));
+    EXPECT_THAT(reasonsOf(bar), Contains("Matches your interest: Nightlife"));
 }
 
 TEST_P(RecommendationsTest, EachInterestMatchedCountsAndIsNamed)
@@ -79,8 +79,8 @@ TEST_P(RecommendationsTest, EachInterestMatchedCountsAndIsNamed)
 
     const auto first = resultsOf(answer).at(0);
     EXPECT_EQ(first.at("id"), "parc-zoo-botanique-mvog-betsi");
-    EXPECT_THAT(reasonsOf(first), testing::IsSupersetOf({"Correspond à votre intérêt : wildlife",
-                                                         "Correspond à votre intérêt : nature"}));
+    EXPECT_THAT(reasonsOf(first), testing::IsSupersetOf({"Matches your interest: Wildlife",
+                                                         "Matches your interest: Nature"}));
 }
 
 TEST_P(RecommendationsTest, WithoutInterestsTheMostPopularPlacesComeWithAReason)
@@ -100,7 +100,7 @@ TEST_P(RecommendationsTest, WithoutInterestsTheMostPopularPlacesComeWithAReason)
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(ids[i], popular[i]->id) << i;
     for (const auto& place : resultsOf(answer))
-        EXPECT_THAT(reasonsOf(place), testing::ElementsAre("Très apprécié des Yaoundéens")) << place.at("id");
+        EXPECT_THAT(reasonsOf(place), testing::ElementsAre("Loved by the people of Yaoundé")) << place.at("id");
 }
 
 TEST_P(RecommendationsTest, ResultsAreDestinationsWithAScoreAndReasonsBestFirst)

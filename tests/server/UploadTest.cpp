@@ -85,8 +85,10 @@ protected:
     HttpAnswer upload(const std::string& body, const std::string& contentType = std::string("multipart/form-data; boundary=") + boundary)
     {
         HttpConnection connection(port());
+        // In English, the language the details below are written in.
         return connection.request("POST", "/test/upload", body,
-                                  {{"Authorization", "Bearer " + token}, {"Content-Type", contentType}});
+                                  {{"Authorization", "Bearer " + token}, {"Content-Type", contentType},
+                                   {"Accept-Language", "en"}});
     }
 
     bool temporaryFolderIsEmpty() const { return fs::is_empty(temporaryFolder()); }
@@ -198,9 +200,9 @@ TEST_F(UploadTest, RefusalsFromTheHeadersComeBeforeTheBody)
         std::string detail;
     };
     const std::vector<Case> cases{
-        {"no token", requestHead("", 1000), 401, "Not authenticated"},
-        {"bad token", requestHead("not-a-token", 1000), 401, "Invalid or expired token"},
-        {"too large", requestHead(token, uploadLimit + 1), 413, "Request body too large"},
+        {"no token", requestHead("", 1000), 401, "Non authentifié"},
+        {"bad token", requestHead("not-a-token", 1000), 401, "Jeton invalide ou expiré"},
+        {"too large", requestHead(token, uploadLimit + 1), 413, "Corps de requête trop volumineux"},
     };
     for (const Case& c : cases) {
         HttpConnection connection(port(), std::chrono::seconds(5));

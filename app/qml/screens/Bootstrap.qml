@@ -6,6 +6,7 @@ import Kolavia
 // login or home) as this page's own content.
 Page {
     id: page
+    readonly property var appWindow: ApplicationWindow.window
 
     objectName: "bootstrapPage"
     background: Rectangle { color: AppTheme.background }
@@ -23,6 +24,17 @@ Page {
         target: page.Window.window
         enabled: startup.screen === "loading"
         function onFrameSwapped() { startup.loaderShown() }
+    }
+
+    // A favourite the backend refused, once it answers again, is undone wherever the person is: the
+    // message comes from the root page, which stays below every other page of the session.
+    Connections {
+        target: App.favorites
+        function onChangeRefused() {
+            const window = page.appWindow
+            if (window)
+                window.showFailure(App.settings.s.favoriteRefused)
+        }
     }
 
     Loader {

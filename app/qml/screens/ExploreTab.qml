@@ -1,11 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kolavia
 
 // The first home tab: the search box and tools, the category chips, the offline banner and the places
-// of the catalogue as a list or, with room, a grid.
+// of the catalogue as a list or, with room, a grid. The search row stays at the top. When narrow, the
+// chips stay below it too; when wide, the welcome banner and the chips scroll away with the places, so
+// that the cards get the height, and the loading, error and empty states show below the chips.
 Item {
     id: tab
 
@@ -35,16 +36,6 @@ Item {
             Layout.fillWidth: true
             title: tab.strings.navExplore
             onMenuClicked: tab.menuRequested()
-        }
-
-        HeroBanner {
-            Layout.fillWidth: true
-            Layout.leftMargin: AppTheme.pageMargin
-            Layout.rightMargin: AppTheme.pageMargin
-            Layout.topMargin: 16
-            visible: tab.wide
-            firstName: App.auth.fullName.split(" ")[0]
-            placeCount: tab.store.destinations.count
         }
 
         RowLayout {
@@ -113,92 +104,25 @@ Item {
             }
         }
 
-        ListView {
-            objectName: "categoryChips"
+        Loader {
             Layout.fillWidth: true
-            Layout.preferredHeight: 52
-            orientation: ListView.Horizontal
-            spacing: 8
-            leftMargin: tab.margin
-            rightMargin: tab.margin
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            // "" stands for all categories.
-            model: ["", ...Categories.keys]
-
-            delegate: Item {
-                id: chipCell
-                required property string modelData
-
-                width: chip.implicitWidth
-                height: 52
-
-                FilterChip {
-                    id: chip
-                    objectName: "categoryChip_" + (chipCell.modelData === "" ? "all" : chipCell.modelData)
-                    anchors.verticalCenter: parent.verticalCenter
-                    iconName: chipCell.modelData === "" ? "" : Categories.icon(chipCell.modelData)
-                    text: chipCell.modelData === "" ? tab.strings.all : Categories.label(chipCell.modelData)
-                    selected: tab.store.category === chipCell.modelData
-                    onClicked: {
-                        if (chipCell.modelData === "" || selected)
-                            tab.runSearch({ q: searchField.text })
-                        else
-                            tab.runSearch({ q: searchField.text, category: chipCell.modelData })
-                    }
-                }
-            }
-        }
-
-        Rectangle {
-            objectName: "offlineBanner"
-            Layout.fillWidth: true
-            Layout.leftMargin: tab.margin
-            Layout.rightMargin: tab.margin
-            Layout.bottomMargin: 8
-            visible: tab.store.isOffline
-            implicitHeight: 40
-            radius: 12
-            color: Qt.rgba(AppTheme.amber.r, AppTheme.amber.g, AppTheme.amber.b, 0.18)
-
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                spacing: 8
-
-                MaterialIcon { name: "cloud_off"; size: 20; color: AppTheme.onSurface }
-                Label {
-                    objectName: "offlineBannerText"
-                    Layout.fillWidth: true
-                    text: tab.store.isOffline ? tab.store.offlineBannerText(tab.language) : ""
-                    elide: Text.ElideRight
-                    color: AppTheme.onSurface
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                }
-            }
-        }
-
-        Label {
-            objectName: "placesCount"
-            Layout.leftMargin: AppTheme.pageMargin
-            Layout.bottomMargin: 8
-            visible: tab.wide && tab.showingPlaces
-            text: App.settings.s.placesFound(tab.places.count)
-            color: AppTheme.onSurfaceVariant
-            font.pixelSize: 13
-            font.weight: Font.Medium
+            active: !tab.wide
+            sourceComponent: browsing
         }
 
         PlaceCollection {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            model: tab.places
+            // Wide, the states show under the chips, in the header: the chips never leave, and the
+            // cards stay while a search runs (a search that ends with the same places moves nothing);
+            // they leave only for the error view.
+            header: tab.wide ? browsing : null
+            model: tab.wide && !tab.store.loading && tab.store.hasError ? null : tab.places
             columns: tab.columns
             gridMargin: tab.margin
-            loading: tab.store.loading
-            errorText: tab.store.hasError ? tab.store.errorText(tab.language) : ""
+            topInset: tab.wide ? 0 : 4
+            loading: !tab.wide && tab.store.loading
+            errorText: !tab.wide && tab.store.hasError ? tab.store.errorText(tab.language) : ""
             emptyText: tab.strings.noResults
             emptyName: "noPlaces"
             listName: "placeList"
@@ -209,4 +133,115 @@ Item {
             onPlaceClicked: (destination) => tab.openPlace(destination)
         }
     }
+
+    // Made by a loader and by the collection's views, which Qt 6.4 refuses for components bound to this
+    // file (ComponentBehavior: Bound), hence the unqualified ids.
+    // qmllint disable unqualified
+    Component {
+        id: browsing
+
+        ColumnLayout {
+            width: tab.width
+            spacing: 0
+
+            HeroBanner {
+                Layout.fillWidth: true
+                Layout.leftMargin: AppTheme.pageMargin
+                Layout.rightMargin: AppTheme.pageMargin
+                Layout.topMargin: 16
+                visible: tab.wide
+                firstName: App.auth.fullName.split(" ")[0]
+                placeCount: tab.store.destinations.count
+            }
+
+            ChipRow {
+                objectName: "categoryChips"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                spacing: 8
+                leftMargin: tab.margin
+                rightMargin: tab.margin
+                // "" stands for all categories.
+                model: ["", ...Categories.keys]
+
+                delegate: Item {
+                    id: chipCell
+                    required property string modelData
+
+                    width: chip.implicitWidth
+                    height: 52
+
+                    FilterChip {
+                        id: chip
+                        objectName: "categoryChip_" + (chipCell.modelData === "" ? "all" : chipCell.modelData)
+                        anchors.verticalCenter: parent.verticalCenter
+                        iconName: chipCell.modelData === "" ? "" : Categories.icon(chipCell.modelData)
+                        text: chipCell.modelData === "" ? tab.strings.all : Categories.label(chipCell.modelData, tab.language)
+                        selected: tab.store.category === chipCell.modelData
+                        onClicked: {
+                            if (chipCell.modelData === "" || selected)
+                                tab.runSearch({ q: searchField.text })
+                            else
+                                tab.runSearch({ q: searchField.text, category: chipCell.modelData })
+                        }
+                    }
+                }
+            }
+
+            OfflineBanner {
+                Layout.fillWidth: true
+                Layout.leftMargin: tab.margin
+                Layout.rightMargin: tab.margin
+                Layout.bottomMargin: 8
+                visible: tab.store.isOffline
+                text: tab.store.isOffline ? tab.store.offlineBannerText(tab.language) : ""
+            }
+
+            // One height whatever it holds, so that the cards below never jump when a search starts or ends.
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: 32
+                visible: tab.wide
+
+                Label {
+                    objectName: "placesCount"
+                    x: AppTheme.pageMargin
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: tab.showingPlaces
+                    text: App.settings.s.placesFound(tab.places.count)
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                }
+
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 32
+                    height: 32
+                    running: tab.store.loading
+                    visible: running
+                }
+            }
+
+            ErrorView {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 40
+                Layout.preferredWidth: Math.min(tab.width - 2 * AppTheme.pageMargin, 420)
+                visible: tab.wide && !tab.store.loading && tab.store.hasError
+                message: visible ? tab.store.errorText(tab.language) : ""
+                onRetryClicked: tab.runSearch({ q: "" })
+            }
+
+            Label {
+                objectName: "noPlaces"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 60
+                visible: tab.wide && !tab.store.loading && !tab.store.hasError && tab.places.count === 0
+                text: tab.strings.noResults
+                color: AppTheme.onSurfaceVariant
+                font.pixelSize: 15
+            }
+        }
+    }
+    // qmllint enable unqualified
 }

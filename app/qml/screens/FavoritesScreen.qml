@@ -25,8 +25,18 @@ Page {
         Component.onCompleted: load()
     }
 
+    OfflineBanner {
+        id: offlineBanner
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        visible: App.favorites.offline
+    }
+
     PlaceCollection {
         anchors.fill: parent
+        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + 16 : 0
         model: favorites.items
         loading: favorites.loading
         topInset: 16

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kolavia
 
-// The signed-in user's main screen: five tabs switched by a bottom bar and a drawer when narrow, by a
-// side bar when wide; the floating menu button over both, and the share sheet.
+// The signed-in user's main screen: five tabs switched by a bottom bar when narrow, by a side bar when
+// wide; the drawer with the tabs and the other screens in both; the floating menu button over both.
 Page {
     id: screen
 
@@ -18,6 +18,11 @@ Page {
     property bool navHidden: false
     // Counts whose stores come later read as none.
     property int unreadMessages: 0
+    // Where the floating menu button rests until the user drops it elsewhere, over nothing that takes a
+    // tap: when narrow, at the left edge just above the bottom bar (the action button holds the right
+    // one, the cards' buttons sit on the right too); when wide, in the side bar's free space just above
+    // its two last rows.
+    readonly property point menuButtonRest: wide ? Qt.point(24, height - 188) : Qt.point(24, height - 152)
 
     readonly property var navItems: [
         { key: "explore", label: strings.navExplore, icon: "explore", selectedIcon: "explore", badge: 0 },
@@ -46,13 +51,11 @@ Page {
     }
 
     function openDrawer() {
-        if (!wide)
-            drawer.open()
+        drawer.open()
     }
 
     function openFilters() {
         const sheet = filtersSheet.createObject(screen) as SearchFiltersSheet
-        sheet.positionUnavailable.connect(() => screen.appWindow.showFailure(App.settings.s.positionUnavailable))
         sheet.open()
     }
 
@@ -154,6 +157,7 @@ Page {
     }
 
     DraggableAppMenuButton {
+        initialPosition: screen.menuButtonRest
         hidden: screen.menuHidden
         onTapped: appMenu.open()
     }
@@ -163,6 +167,7 @@ Page {
         width: 330
         height: screen.height
         edge: Qt.LeftEdge
+        // Wide, the side bar lies along the left edge: only the header's menu button opens the drawer.
         interactive: !screen.wide
         padding: 0
         background: null

@@ -17,6 +17,7 @@ Page {
 
     OnboardingScreenState {
         id: onboarding
+        languageCode: App.settings.languageCode
         onFinished: screen.finished()
     }
 

@@ -35,6 +35,14 @@ Item {
                 onMenuClicked: tab.menuRequested()
             }
 
+            OfflineBanner {
+                Layout.fillWidth: true
+                Layout.leftMargin: AppTheme.pageMargin
+                Layout.rightMargin: AppTheme.pageMargin
+                Layout.topMargin: 12
+                visible: tab.store.recommendationsOffline
+            }
+
             Label {
                 objectName: "recommendationsTitle"
                 Layout.fillWidth: true

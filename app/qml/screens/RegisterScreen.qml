@@ -46,6 +46,7 @@ AuthScaffold {
         }
     }
 
+    // Enter moves down the fields and submits from the last one, as on the sign-in form.
     GlassField {
         objectName: "nameField"
         Layout.fillWidth: true
@@ -53,9 +54,11 @@ AuthScaffold {
         label: App.settings.s.fullName
         error: registerForm.nameError
         onTextChanged: registerForm.name = text
+        onAccepted: emailField.input.forceActiveFocus()
     }
 
     GlassField {
+        id: emailField
         objectName: "emailField"
         Layout.fillWidth: true
         iconName: "mail"
@@ -63,9 +66,11 @@ AuthScaffold {
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
         error: registerForm.emailError
         onTextChanged: registerForm.email = text
+        onAccepted: passwordField.input.forceActiveFocus()
     }
 
     GlassField {
+        id: passwordField
         objectName: "passwordField"
         Layout.fillWidth: true
         iconName: "lock"
@@ -73,6 +78,7 @@ AuthScaffold {
         echoMode: registerForm.obscure ? TextInput.Password : TextInput.Normal
         error: registerForm.passwordError
         onTextChanged: registerForm.password = text
+        onAccepted: registerForm.submit()
         suffix: PasswordToggle {
             // The field's loader makes this component: Qt 6.4 cannot bind it here, hence the unqualified id.
             obscured: registerForm.obscure // qmllint disable unqualified
@@ -109,7 +115,7 @@ AuthScaffold {
             InterestChip {
                 required property string modelData
                 objectName: "interest_" + modelData
-                text: modelData
+                text: Interests.label(modelData, App.settings.languageCode)
                 // Binding the delegate (ComponentBehavior: Bound) would also bind the loader-made suffix above, which Qt 6.4 refuses.
                 selected: screen.chosenInterests.includes(modelData) // qmllint disable unqualified
                 onClicked: registerForm.toggleInterest(modelData) // qmllint disable unqualified

@@ -9,8 +9,6 @@ import Kolavia
 BottomSheet {
     id: sheet
 
-    signal positionUnavailable()
-
     Component.onCompleted: filters.init()
     onClosed: destroy()
 
@@ -18,7 +16,7 @@ BottomSheet {
         id: filters
         destinations: App.destinations
         onDone: sheet.close()
-        onPositionUnavailable: sheet.positionUnavailable()
+        onPositionUnavailable: positionMessage.show()
     }
 
     component SheetHeading: Label {
@@ -56,12 +54,12 @@ BottomSheet {
         ToolTip {
             parent: price.first.handle
             visible: price.first.pressed
-            text: String(Math.round(price.first.value))
+            text: filters.priceStartValue
         }
         ToolTip {
             parent: price.second.handle
             visible: price.second.pressed
-            text: price.second.value >= 50000 ? "50000+" : String(Math.round(price.second.value))
+            text: filters.priceEndValue
         }
     }
 
@@ -175,6 +173,41 @@ BottomSheet {
     }
 
     Item { width: 1; height: 12 }
+
+    // Inside the sheet, above its buttons: a message at the foot of the window would cover them.
+    Rectangle {
+        id: positionMessage
+        objectName: "positionUnavailableMessage"
+
+        function show() {
+            visible = true
+            hideTimer.restart()
+        }
+
+        width: parent.width
+        height: positionText.implicitHeight + 24
+        visible: false
+        radius: 8
+        color: AppTheme.failure
+
+        Label {
+            id: positionText
+            objectName: "positionUnavailableText"
+            x: 12
+            width: parent.width - 24
+            anchors.verticalCenter: parent.verticalCenter
+            text: App.settings.s.positionUnavailable
+            wrapMode: Text.Wrap
+            color: "white"
+            font.pixelSize: 14
+        }
+
+        Timer {
+            id: hideTimer
+            interval: AppTheme.messageMs
+            onTriggered: positionMessage.visible = false
+        }
+    }
 
     RowLayout {
         width: parent.width

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kolavia
 
 // A small red round badge with a count: nothing below 1, the count up to 9, "9+" from 10 on.
 Rectangle {
@@ -12,7 +13,7 @@ Rectangle {
     width: Math.max(16, text.implicitWidth + 8)
     height: 16
     radius: 8
-    color: "#E53935"
+    color: AppTheme.badge
 
     Label {
         id: text

@@ -148,7 +148,7 @@ ItemDelegate {
                 CompactChip {
                     Layout.maximumWidth: tile.width * 0.55
                     iconName: Categories.icon(tile.destination.category)
-                    text: Categories.label(tile.destination.category)
+                    text: Categories.label(tile.destination.category, App.settings.languageCode)
                 }
                 MaterialIcon {
                     Layout.leftMargin: 6

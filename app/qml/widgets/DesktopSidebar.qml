@@ -22,7 +22,7 @@ Rectangle {
 
     objectName: "desktopSidebar"
     implicitWidth: 220
-    color: AppTheme.dark ? "#0C1E13" : "white"
+    color: AppTheme.sideBar
 
     Rectangle {
         anchors.right: parent.right
@@ -93,7 +93,7 @@ Rectangle {
                 }
                 Label {
                     text: App.settings.s.brandCity
-                    color: sidebar.green
+                    color: AppTheme.sideBarAccent
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                 }
@@ -107,14 +107,13 @@ Rectangle {
                 required property var modelData
                 required property int index
                 readonly property bool current: index === sidebar.selectedIndex
-                readonly property color idle: AppTheme.dark ? Qt.rgba(1, 1, 1, 0.54) : Qt.rgba(0, 0, 0, 0.45)
 
                 objectName: "sidebar_" + modelData.key
                 text: modelData.label
                 iconName: current ? modelData.selectedIcon : modelData.icon
                 tint: current ? Qt.rgba(0x1B / 255, 0x7A / 255, 0x3D / 255, AppTheme.dark ? 0.18 : 0.08) : "transparent"
-                iconColor: current ? sidebar.green : idle
-                labelColor: current ? sidebar.green : idle
+                iconColor: current ? AppTheme.sideBarAccent : AppTheme.sideBarText
+                labelColor: current ? AppTheme.sideBarAccent : AppTheme.sideBarText
                 bold: current
                 onClicked: sidebar.chosen(index)
             }

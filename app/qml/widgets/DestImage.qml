@@ -2,12 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import Kolavia
 
-// The picture of a grid tile: loaded from the network with its progress; the category icon when there
-// is no picture or it cannot be loaded.
+// The picture of a grid tile, fetched like every network picture (retries, the shared cache, and no
+// warning printed when the backend is out of reach); the category icon when there is no picture or it
+// cannot be loaded.
 Item {
     id: frame
 
     property var destination
+
+    NetworkImageLoader {
+        id: loader
+        url: frame.destination.imageUrl
+    }
 
     CategoryPlaceholder {
         anchors.fill: parent
@@ -19,27 +25,19 @@ Item {
     Image {
         id: picture
         anchors.fill: parent
-        source: frame.destination.imageUrl
+        source: loader.source
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         smooth: true
         visible: status === Image.Ready
     }
 
-    // Fills as the bytes arrive when the size is known; turns on its own otherwise.
     BusyIndicator {
         anchors.centerIn: parent
         width: 28
         height: 28
         padding: 0
-        running: picture.status === Image.Loading && picture.progress <= 0
+        running: loader.status === "loading"
         visible: running
-    }
-
-    ProgressRing {
-        anchors.centerIn: parent
-        size: 28
-        visible: picture.status === Image.Loading && picture.progress > 0
-        value: picture.progress
     }
 }

@@ -59,7 +59,7 @@ ItemDelegate {
                 x: 10
                 y: 10
                 iconName: Categories.icon(card.destination.category)
-                text: Categories.label(card.destination.category)
+                text: Categories.label(card.destination.category, App.settings.languageCode)
             }
 
             Row {
@@ -159,6 +159,7 @@ ItemDelegate {
                 model: card.destination.tags
                 CompactChip {
                     required property string modelData
+                    objectName: "destinationTag"
                     text: modelData
                 }
             }

@@ -4,7 +4,10 @@ import Qt5Compat.GraphicalEffects
 import Kolavia
 
 // The floating round menu button: a tap opens the app menu; a drag moves it within its parent and,
-// once dropped, it glides to the nearer side. Its position lives as long as the button.
+// once dropped, it glides to the nearer side. Until the user drops it, it rests at `initialPosition`,
+// which the screen chooses where it covers no control; the place it was dropped on is kept in the
+// settings for the next runs. Either place follows the parent's size: a dropped button keeps its side
+// and comes back inside when the parent shrinks below its height.
 Item {
     id: button
 
@@ -13,17 +16,36 @@ Item {
 
     signal tapped()
 
+    readonly property string droppedEdge: App.settings.menuButtonEdge
+    readonly property real restX: droppedEdge === "" ? clampX(initialPosition.x)
+                                                     : droppedEdge === "right" ? rightX : leftX
+    readonly property real restY: clampY(droppedEdge === "" ? initialPosition.y : App.settings.menuButtonY)
+    readonly property real leftX: 24
+    readonly property real rightX: parent ? parent.width - 80 : leftX
+
     // Where a drag started: the pointer in the parent and the button.
     property point pressPointer
     property point pressPosition
     property bool dragging: false
+    // A glide that a press stopped; it goes on if the press turns out to be a tap.
+    property bool glideStopped: false
 
-    function clampX(value) { return Math.max(24, Math.min(value, parent.width - 80)) }
-    function clampY(value) { return Math.max(8, Math.min(value, parent.height - 80)) }
+    function clampX(value) { return Math.max(leftX, Math.min(value, rightX)) }
+    function clampY(value) { return Math.max(8, Math.min(value, (parent ? parent.height : 0) - 80)) }
+
+    // Back to the resting place whenever it changes, unless the hand or a glide is moving the button.
+    function settle() {
+        if (area.pressed || snap.running)
+            return
+        x = restX
+        y = restY
+    }
+
+    onRestXChanged: settle()
+    onRestYChanged: settle()
+    Component.onCompleted: settle()
 
     objectName: "appMenuButton"
-    x: initialPosition.x
-    y: initialPosition.y
     width: 56
     height: 56
     visible: !hidden
@@ -52,10 +74,23 @@ Item {
     ToolTip.visible: area.containsMouse && !dragging
     ToolTip.text: App.settings.s.menu
 
+    function glideToNearerSide() {
+        glideTo(x + 28 < parent.width / 2 ? leftX : rightX, clampY(y))
+    }
+
+    // The place is kept as the glide starts: a window closed during the glide still finds it next time.
+    function glideTo(targetX, targetY) {
+        snapX.to = targetX
+        snapY.to = targetY
+        snap.start()
+        App.settings.setMenuButtonPlace(targetX === leftX ? "left" : "right", targetY)
+    }
+
     ParallelAnimation {
         id: snap
         NumberAnimation { id: snapX; target: button; property: "x"; duration: 300; easing.type: Easing.InOutQuad }
         NumberAnimation { id: snapY; target: button; property: "y"; duration: 300; easing.type: Easing.InOutQuad }
+        onFinished: button.settle()
     }
 
     MouseArea {
@@ -65,6 +100,7 @@ Item {
         preventStealing: true
 
         onPressed: (mouse) => {
+            button.glideStopped = snap.running
             snap.stop()
             button.pressPointer = mapToItem(button.parent, mouse.x, mouse.y)
             button.pressPosition = Qt.point(button.x, button.y)
@@ -83,14 +119,22 @@ Item {
             button.y = button.clampY(button.pressPosition.y + dy)
         }
         onReleased: {
-            if (!button.dragging) {
-                button.tapped()
-                return
-            }
+            const wasDragging = button.dragging
             button.dragging = false
-            snapX.to = button.x + 28 < button.parent.width / 2 ? 24 : button.parent.width - 80
-            snapY.to = button.clampY(button.y)
-            snap.start()
+            if (wasDragging)
+                button.glideToNearerSide()
+            else if (button.glideStopped)
+                button.glideTo(snapX.to, snapY.to)
+            if (!wasDragging)
+                button.tapped()
+        }
+        onCanceled: {
+            const wasMoved = button.dragging || button.glideStopped
+            button.dragging = false
+            if (wasMoved)
+                button.glideToNearerSide()
+            else
+                button.settle()
         }
     }
 }

@@ -20,8 +20,8 @@ Rectangle {
     DiagonalGradient {
         anchors.fill: parent
         radius: banner.radius
-        from: AppTheme.dark ? "#143D21" : "#1B7A3D"
-        to: AppTheme.dark ? "#0B2316" : "#0F5229"
+        from: AppTheme.heroStart
+        to: AppTheme.heroEnd
     }
 
     Rectangle {

@@ -3,13 +3,22 @@ import QtQuick.Templates as T
 import Kolavia
 
 // One interest of the registration form: a capsule that turns yellow with a check mark when chosen.
+// Its width already holds the check mark and the bold label, so choosing it never reflows the row and
+// the next click lands where the person aimed.
 T.AbstractButton {
     id: chip
 
     property bool selected: false
 
-    implicitWidth: content.implicitWidth + 28
+    implicitWidth: Math.ceil(check.size + content.spacing + boldLabel.advanceWidth) + 28
     implicitHeight: 36
+
+    TextMetrics {
+        id: boldLabel
+        text: chip.text
+        font.pixelSize: label.font.pixelSize
+        font.weight: Font.ExtraBold
+    }
 
     background: Rectangle {
         radius: height / 2
@@ -29,6 +38,7 @@ T.AbstractButton {
             spacing: 4
 
             MaterialIcon {
+                id: check
                 anchors.verticalCenter: parent.verticalCenter
                 name: "check"
                 size: 16
@@ -37,6 +47,7 @@ T.AbstractButton {
             }
 
             Text {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
                 font.pixelSize: 13

@@ -18,8 +18,8 @@ Item {
 
     DiagonalGradient {
         anchors.fill: parent
-        from: AppTheme.primary
-        to: AppTheme.dark ? "#0F5229" : "#2FA35C"
+        from: AppTheme.headerStart
+        to: AppTheme.headerEnd
     }
 
     RowLayout {

@@ -108,6 +108,11 @@ ApiClient& ApiClient::instance()
     return *client;
 }
 
+void ApiClient::setLanguageCode(const QString& languageCode)
+{
+    m_acceptLanguage = languageCode == QLatin1String("fr") ? QByteArrayLiteral("fr") : QByteArrayLiteral("en");
+}
+
 QCoro::Task<ApiResponse> ApiClient::get(QString path, QUrlQuery query, RequestOptions options)
 {
     return send(Request{"GET", std::move(path), std::move(query), std::nullopt, nullptr, options});
@@ -154,6 +159,7 @@ QCoro::Task<ApiResponse> ApiClient::send(Request request)
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (token)
         networkRequest.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    networkRequest.setRawHeader("Accept-Language", m_acceptLanguage);
 
     QNetworkReply* rawReply = nullptr;
     if (request.multipart) {
@@ -232,9 +238,12 @@ QString ApiClient::errorMessage(std::exception_ptr error, const AppStrings& stri
         const QJsonValue detail = failure.body().toObject().value(QLatin1String("detail"));
         if (failure.body().isObject() && !detail.isUndefined() && !detail.isNull()) {
             const QString text = detailText(detail);
-            if (text == QLatin1String("Invalid email or password"))
+            // Either language: the answer may have been asked for before a change of language.
+            if (text == AppStrings(QStringLiteral("en")).invalidCredentials()
+                || text == AppStrings(QStringLiteral("fr")).invalidCredentials())
                 return strings.invalidCredentials();
-            if (text == QLatin1String("Email already registered"))
+            if (text == AppStrings(QStringLiteral("en")).emailAlreadyRegistered()
+                || text == AppStrings(QStringLiteral("fr")).emailAlreadyRegistered())
                 return strings.emailAlreadyRegistered();
             return text;
         }

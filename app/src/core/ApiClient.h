@@ -16,7 +16,8 @@ class AppStrings;
 class QHttpMultiPart;
 
 // The one HTTP client of the backend. Paths ("/me") are appended to ApiConstants::baseUrl(); every
-// request carries the stored session token when there is one. Answers outside 200-299 and transport
+// request carries the stored session token when there is one, and the interface language as
+// Accept-Language, so the texts the backend writes for people come in that language. Answers outside 200-299 and transport
 // failures are thrown as ApiError; nothing is retried.
 class ApiClient : public QObject
 {
@@ -43,6 +44,9 @@ public:
                                    RequestOptions options = {});
     QCoro::Task<ApiResponse> del(QString path, QUrlQuery query = {}, RequestOptions options = {});
 
+    // French exactly when the code is "fr", English otherwise, from the next request on.
+    void setLanguageCode(const QString& languageCode);
+
     // The text to show for any error caught from a request (or from reading its answer). Never fails.
     static QString errorMessage(std::exception_ptr error, const AppStrings& strings);
 
@@ -53,4 +57,5 @@ private:
     QCoro::Task<ApiResponse> send(Request request);
 
     QNetworkAccessManager m_network;
+    QByteArray m_acceptLanguage = QByteArrayLiteral("fr");
 };

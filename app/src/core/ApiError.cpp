@@ -4,3 +4,15 @@ ApiError::ApiError(Kind kind, const QString& reason, std::optional<ApiResponse> 
     : m_kind(kind), m_response(std::move(response)), m_what(reason.toStdString())
 {
 }
+
+bool ApiError::isUnreachable(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ApiError& failure) {
+        return failure.kind() != Kind::Other;
+    } catch (...) {
+    }
+    return false;
+}

@@ -26,6 +26,10 @@ public:
     QJsonValue body() const { return m_response ? m_response->body : QJsonValue(); }
     const char* what() const noexcept override { return m_what.c_str(); }
 
+    // True when `error` is a request that never reached the backend (no answer, not even a refusal):
+    // what the app then shows comes from the device.
+    static bool isUnreachable(const std::exception_ptr& error);
+
 private:
     Kind m_kind;
     std::optional<ApiResponse> m_response;

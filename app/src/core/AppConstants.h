@@ -18,6 +18,12 @@ inline constexpr char tokenEntry[] = "token";
 inline constexpr char tokenFallbackFile[] = "kolavia/token";   // under the XDG data folder
 // A keyring that has not answered by then is treated as absent for the rest of the run.
 inline constexpr std::chrono::milliseconds keyringTimeout = 5s;
+// The user's record and favourites beside the token, for a start without the backend
+inline constexpr char sessionRecordFile[] = "kolavia/session.json";   // under the XDG data folder
+
+// While the backend cannot be reached: the pauses between light attempts to reach it again
+inline constexpr std::chrono::milliseconds reconnectFirstPause = 2s;
+inline constexpr std::chrono::milliseconds reconnectLongestPause = 60s;
 
 // Start-up
 inline constexpr std::chrono::milliseconds minimumStartupDuration = 900ms;
@@ -27,6 +33,11 @@ inline constexpr char themeModeKey[] = "theme_mode";
 inline constexpr char languageCodeKey[] = "language_code";
 inline constexpr char currencyKey[] = "currency";
 inline constexpr char onboardingSeenKey[] = "onboarding_seen_v1";
+// Where the user last dropped the home screen's floating menu button: its side and its height.
+inline constexpr char menuButtonEdgeKey[] = "menu_button_edge_v1";
+inline constexpr char menuButtonYKey[] = "menu_button_y_v1";
+inline constexpr char edgeLeft[] = "left";
+inline constexpr char edgeRight[] = "right";
 
 inline constexpr char themeSystem[] = "system";
 inline constexpr char themeLight[] = "light";

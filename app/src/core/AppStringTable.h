@@ -32,9 +32,15 @@
     X(statCategories, "Catégories", "Categories") \
     X(statTrips, "Vos sorties", "Your trips") \
     /* Onboarding */ \
-    X(onboardingSkip, "Passer", "Passer") \
-    X(onboardingNext, "Suivant", "Suivant") \
-    X(onboardingStart, "Commencer", "Commencer") \
+    X(onboardingSkip, "Passer", "Skip") \
+    X(onboardingNext, "Suivant", "Next") \
+    X(onboardingStart, "Commencer", "Get started") \
+    X(onboardingExploreTitle, "Découvrez Yaoundé", "Discover Yaoundé") \
+    X(onboardingExploreBody, "Des dizaines de lieux référencés - attractions, restaurants, marchés - avec prix moyens en FCFA et recommandations personnalisées.", "Dozens of listed places - attractions, restaurants, markets - with average prices in FCFA and personalized recommendations.") \
+    X(onboardingPlanTitle, "Planifiez vos sorties", "Plan your outings") \
+    X(onboardingPlanBody, "Créez un itinéraire jour par jour, visualisez-le sur une carte 3D et laissez l'app optimiser le trajet entre vos arrêts.", "Create a day-by-day itinerary, see it on a 3D map and let the app optimize the route between your stops.") \
+    X(onboardingFriendsTitle, "Sortez entre amis", "Go out with friends") \
+    X(onboardingFriendsBody, "Chat, appels audio/vidéo, partage d'itinéraire et partage du coût - organisez la sortie ensemble, du début à la fin.", "Chat, audio/video calls, itinerary sharing and cost splitting - organize the outing together, from start to finish.") \
     /* Sign-in, registration, welcome panel */ \
     X(welcomeBack, "Bon retour ! 👋", "Welcome back! 👋") \
     X(loginSubtitle, "Connectez-vous pour retrouver vos sorties", "Log in to find your trips again") \
@@ -103,11 +109,11 @@
     X(menu, "Menu", "Menu") \
     X(notifications, "Notifications", "Notifications") \
     X(chat, "Chat", "Chat") \
-    X(globalChat, "Chat Global 🌍", "Chat Global 🌍") \
-    X(drawerSuggest, "Suggest a destination", "Suggest a destination") \
-    X(drawerFavorites, "Favorites", "Favorites") \
+    X(globalChat, "Chat Global 🌍", "Global Chat 🌍") \
+    X(drawerSuggest, "Suggérer une destination", "Suggest a destination") \
+    X(drawerFavorites, "Favoris", "Favorites") \
     X(drawerNotifications, "Notifications", "Notifications") \
-    X(drawerMap, "Map", "Map") \
+    X(drawerMap, "Carte", "Map") \
     X(menuAssistant, "Assistant IA", "AI Assistant") \
     X(menuCalls, "Appels", "Calls") \
     X(menuInvite, "Inviter des amis", "Invite friends") \
@@ -117,21 +123,23 @@
     X(emailShare, "E-mail", "E-mail") \
     X(copied, "Texte copié", "Text copied") \
     /* Favourites screen */ \
-    X(favoritesTitle, "Favoris", "Favoris") \
-    X(favoritesEmpty, "Aucun favori pour le moment", "Aucun favori pour le moment") \
-    X(favoritesHint, "Appuyez sur le coeur d'une destination pour\nl'ajouter ici.", "Appuyez sur le coeur d'une destination pour\nl'ajouter ici.") \
+    X(favoritesTitle, "Favoris", "Favorites") \
+    X(favoritesEmpty, "Aucun favori pour le moment", "No favorites yet") \
+    X(favoritesHint, "Appuyez sur le coeur d'une destination pour\nl'ajouter ici.", "Tap the heart of a destination to\nadd it here.") \
+    X(favoriteRefused, "Le serveur a refusé ce favori : il a été retiré.", "The server refused this favourite: it was undone.") \
+    X(offlineKeptData, "Hors-ligne — données de l'appareil", "Offline — data from this device") \
     /* Search filters sheet */ \
-    X(filtersTitle, "Filtres", "Filtres") \
-    X(filtersPrice, "Prix (FCFA)", "Prix (FCFA)") \
+    X(filtersTitle, "Filtres", "Filters") \
+    X(filtersPrice, "Prix (FCFA)", "Price (FCFA)") \
     X(filtersDistance, "Distance", "Distance") \
-    X(filtersDistanceButton, "Filtrer par distance depuis moi", "Filtrer par distance depuis moi") \
-    X(filtersLocating, "Localisation...", "Localisation...") \
-    X(filtersOpenNow, "Ouvert maintenant", "Ouvert maintenant") \
-    X(filtersOpenNowHint, "Estimation à partir des horaires indiqués - pas une garantie", "Estimation à partir des horaires indiqués - pas une garantie") \
-    X(filtersOpenNowNote, "Ce filtre s'applique directement sur la liste affichée.", "Ce filtre s'applique directement sur la liste affichée.") \
-    X(filtersReset, "Réinitialiser", "Réinitialiser") \
-    X(filtersApply, "Appliquer", "Appliquer") \
-    X(positionUnavailable, "Position indisponible - vérifiez que la localisation est activée.", "Position indisponible - vérifiez que la localisation est activée.") \
+    X(filtersDistanceButton, "Filtrer par distance depuis moi", "Filter by distance from me") \
+    X(filtersLocating, "Localisation...", "Locating...") \
+    X(filtersOpenNow, "Ouvert maintenant", "Open now") \
+    X(filtersOpenNowHint, "Estimation à partir des horaires indiqués - pas une garantie", "Estimated from the listed hours - not a guarantee") \
+    X(filtersOpenNowNote, "Ce filtre s'applique directement sur la liste affichée.", "This filter applies directly to the list shown.") \
+    X(filtersReset, "Réinitialiser", "Reset") \
+    X(filtersApply, "Appliquer", "Apply") \
+    X(positionUnavailable, "Position indisponible - vérifiez que la localisation est activée.", "Position unavailable - check that location is turned on.") \
     /* Place submission */ \
     X(submitPlaceIntro, "Vous connaissez un lieu qui n'est pas encore dans l'app ? Ajoutez-le pour que tout le monde puisse le découvrir.", "Know a place that's not in the app yet? Add it so everyone can discover it.") \
     X(placeName, "Nom du lieu", "Place name") \
@@ -228,16 +236,10 @@
     X(offlineModeSince, "Mode hors-ligne — données du %1/%2", "Offline mode — data from %2/%1") \
     X(placesFound, "%1 lieux trouvés", "%1 places found") \
     X(greeting, "Bonjour, %1 👋", "Hello, %1 👋") \
-    X(filtersRadius, "Dans un rayon de %1", "Dans un rayon de %1")
+    X(filtersRadius, "Dans un rayon de %1", "Within %1")
 
-// Texts that exist only in French, whatever the language: the onboarding slides and the price texts of
-// the filters sheet ("%1" filled by the caller).
+// Texts that read the same whatever the language: the price texts of the filters sheet ("%1" filled by
+// the caller).
 #define KOLAVIA_FRENCH_ONLY_TEXTS(X) \
     X(filterPrice, "%1 FCFA") \
-    X(filterPriceOpenEnded, "%1+ FCFA") \
-    X(onboardingExploreTitle, "Découvrez Yaoundé") \
-    X(onboardingExploreBody, "Des dizaines de lieux référencés - attractions, restaurants, marchés - avec prix moyens en FCFA et recommandations personnalisées.") \
-    X(onboardingPlanTitle, "Planifiez vos sorties") \
-    X(onboardingPlanBody, "Créez un itinéraire jour par jour, visualisez-le sur une carte 3D et laissez l'app optimiser le trajet entre vos arrêts.") \
-    X(onboardingFriendsTitle, "Sortez entre amis") \
-    X(onboardingFriendsBody, "Chat, appels audio/vidéo, partage d'itinéraire et partage du coût - organisez la sortie ensemble, du début à la fin.")
+    X(filterPriceOpenEnded, "%1+ FCFA")

@@ -172,6 +172,15 @@ AppTheme::Palette AppTheme::lightPalette()
         p.navigationIndicator = withAlpha(yellow(), 0.35);
         p.titleBar = Qt::white;
         p.titleBarForeground = darkestGreen();
+        p.headerStart = p.primary;
+        p.headerEnd = QColor(0x2F, 0xA3, 0x5C);
+        // A shade deeper than the flag green #1B7A3D, so the banner's lighter white texts stay legible.
+        p.heroStart = QColor(0x00, 0x6B, 0x30);
+        p.heroEnd = QColor(0x0F, 0x52, 0x29);
+        p.sideBar = Qt::white;
+        // Black at 54 % (45 % before) for the rows not chosen.
+        p.sideBarText = withAlpha(Qt::black, 0.54);
+        p.sideBarAccent = green();
         return p;
     }();
     return palette;
@@ -206,6 +215,16 @@ AppTheme::Palette AppTheme::darkPalette()
         p.navigationIndicator = withAlpha(yellow(), 0.35);
         p.titleBar = darkestGreen();
         p.titleBarForeground = Qt::white;
+        // The primary colour of this palette is a light mint under which white cannot be read: the header
+        // starts from the same hue at the lightness where its white title can.
+        p.headerStart = tones.primary(61);
+        p.headerEnd = QColor(0x0F, 0x52, 0x29);
+        p.heroStart = QColor(0x14, 0x3D, 0x21);
+        p.heroEnd = QColor(0x0B, 0x23, 0x16);
+        p.sideBar = QColor(0x0C, 0x1E, 0x13);
+        p.sideBarText = withAlpha(Qt::white, 0.54);
+        // The flag green lightened until it reads on the dark side bar.
+        p.sideBarAccent = QColor(0x49, 0xA2, 0x61);
         return p;
     }();
     return palette;
@@ -222,7 +241,9 @@ AppTheme::Palette AppTheme::blend(const Palette& from, const Palette& to, double
                       &Palette::onSurface, &Palette::onSurfaceVariant, &Palette::outline,
                       &Palette::outlineVariant, &Palette::inverseSurface, &Palette::onInverseSurface,
                       &Palette::card, &Palette::cardBorder, &Palette::navigationBar,
-                      &Palette::navigationIndicator, &Palette::titleBar, &Palette::titleBarForeground})
+                      &Palette::navigationIndicator, &Palette::titleBar, &Palette::titleBarForeground,
+                      &Palette::headerStart, &Palette::headerEnd, &Palette::heroStart, &Palette::heroEnd,
+                      &Palette::sideBar, &Palette::sideBarText, &Palette::sideBarAccent})
         each(role);
     return p;
 }

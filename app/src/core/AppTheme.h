@@ -45,6 +45,13 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor navigationIndicator READ navigationIndicator NOTIFY changed)
     Q_PROPERTY(QColor titleBar READ titleBar NOTIFY changed)
     Q_PROPERTY(QColor titleBarForeground READ titleBarForeground NOTIFY changed)
+    Q_PROPERTY(QColor headerStart READ headerStart NOTIFY changed)
+    Q_PROPERTY(QColor headerEnd READ headerEnd NOTIFY changed)
+    Q_PROPERTY(QColor heroStart READ heroStart NOTIFY changed)
+    Q_PROPERTY(QColor heroEnd READ heroEnd NOTIFY changed)
+    Q_PROPERTY(QColor sideBar READ sideBar NOTIFY changed)
+    Q_PROPERTY(QColor sideBarText READ sideBarText NOTIFY changed)
+    Q_PROPERTY(QColor sideBarAccent READ sideBarAccent NOTIFY changed)
 
     // Brand colours, the same in both palettes.
     Q_PROPERTY(QColor green READ green CONSTANT)
@@ -53,6 +60,7 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor amber READ amber CONSTANT)
     Q_PROPERTY(QColor darkestGreen READ darkestGreen CONSTANT)
     Q_PROPERTY(QColor failure READ failure CONSTANT)
+    Q_PROPERTY(QColor badge READ badge CONSTANT)
 
     // The sign-in frame, the same in both palettes.
     Q_PROPERTY(QColor backdropTop READ backdropTop CONSTANT)
@@ -74,6 +82,7 @@ class AppTheme : public QObject
     Q_PROPERTY(int actionRadius READ actionRadius CONSTANT)
     Q_PROPERTY(int entryRadius READ entryRadius CONSTANT)
     Q_PROPERTY(int themeAnimationMs READ themeAnimationMs CONSTANT)
+    Q_PROPERTY(int messageMs READ messageMs CONSTANT)
     // Place collections and page margins.
     Q_PROPERTY(int cardGap READ cardGap CONSTANT)
     Q_PROPERTY(double cardAspect READ cardAspect CONSTANT)
@@ -81,6 +90,9 @@ class AppTheme : public QObject
     Q_PROPERTY(int compactMargin READ compactMargin CONSTANT)
     Q_PROPERTY(int listSideMargin READ listSideMargin CONSTANT)
     Q_PROPERTY(int listBottomInset READ listBottomInset CONSTANT)
+    Q_PROPERTY(int wheelStep READ wheelStep CONSTANT)
+    Q_PROPERTY(int minWindowWidth READ minWindowWidth CONSTANT)
+    Q_PROPERTY(int minWindowHeight READ minWindowHeight CONSTANT)
 
 public:
     // One palette: every colour that differs between light and dark.
@@ -91,6 +103,10 @@ public:
         QColor background, surface, surfaceContainer, onSurface, onSurfaceVariant;
         QColor outline, outlineVariant, inverseSurface, onInverseSurface;
         QColor card, cardBorder, navigationBar, navigationIndicator, titleBar, titleBarForeground;
+        // White text sits on the tab header and the welcome banner (diagonal gradients, start to end).
+        QColor headerStart, headerEnd, heroStart, heroEnd;
+        // The wide layout's side bar: its fill, the rows not chosen, and the chosen row and city name.
+        QColor sideBar, sideBarText, sideBarAccent;
     };
 
     // The text font of the app, with colour emoji wherever it has no glyph. Called before the first
@@ -131,6 +147,13 @@ public:
     QColor navigationIndicator() const { return m_now.navigationIndicator; }
     QColor titleBar() const { return m_now.titleBar; }
     QColor titleBarForeground() const { return m_now.titleBarForeground; }
+    QColor headerStart() const { return m_now.headerStart; }
+    QColor headerEnd() const { return m_now.headerEnd; }
+    QColor heroStart() const { return m_now.heroStart; }
+    QColor heroEnd() const { return m_now.heroEnd; }
+    QColor sideBar() const { return m_now.sideBar; }
+    QColor sideBarText() const { return m_now.sideBarText; }
+    QColor sideBarAccent() const { return m_now.sideBarAccent; }
 
     static QColor green() { return QColor(0x1B, 0x7A, 0x3D); }
     static QColor yellow() { return QColor(0xFC, 0xD1, 0x16); }
@@ -138,6 +161,8 @@ public:
     static QColor amber() { return QColor(0xF0, 0xA5, 0x00); }
     static QColor darkestGreen() { return QColor(0x0F, 0x24, 0x18); }
     static QColor failure() { return QColor(0xB3, 0x26, 0x1E); }
+    // The red of unread counts, a little deeper than #E53935 so that its small white figures stay legible.
+    static QColor badge() { return QColor(0xDC, 0x30, 0x2F); }
     static QColor backdropTop() { return QColor(0x0E, 0x54, 0x28); }
     static QColor backdropMiddle() { return QColor(0x12, 0x3B, 0x24); }
     static QColor backdropBottom() { return QColor(0x0F, 0x24, 0x18); }
@@ -156,12 +181,17 @@ public:
     static int actionRadius() { return 16; }           // sign-in fields and buttons, floating action buttons
     static int entryRadius() { return 12; }            // drawer and side bar entries
     static int themeAnimationMs() { return 200; }
+    static int messageMs() { return 4000; }            // how long a short message stays
     static int cardGap() { return 14; }                // between cards, in lists and grids
     static double cardAspect() { return 0.68; }        // width / height of a grid card
     static int pageMargin() { return 24; }             // side margin of wide pages
     static int compactMargin() { return 12; }          // side margin of narrow pages
     static int listSideMargin() { return 16; }         // cards of a one-column list
     static int listBottomInset() { return 96; }        // room below a list for the floating buttons
+    static int wheelStep() { return 60; }              // one notch of a mouse wheel on a sideways row
+    // The narrowest phone layout in which every screen still works.
+    static int minWindowWidth() { return 360; }
+    static int minWindowHeight() { return 560; }
 
 Q_SIGNALS:
     void changed();

@@ -42,8 +42,14 @@ SettingsProvider* KolaviaApp::settings()
 
 DestinationProvider* KolaviaApp::destinations()
 {
-    if (!m_destinations)
+    if (!m_destinations) {
         m_destinations = new DestinationProvider(this);
+        // The reasons of the recommendations are written by the backend in the language asked for.
+        connect(settings(), &SettingsProvider::languageCodeChanged, m_destinations, [this] {
+            if (m_auth && m_auth->signedIn())
+                m_destinations->loadRecommendations();
+        });
+    }
     return m_destinations;
 }
 

@@ -5,10 +5,8 @@
 
 namespace PriceFormat {
 
-QString formatFcfa(qint64 amount)
+QString groupDigits(qint64 amount)
 {
-    if (amount == 0)
-        return AppStrings(QString::fromLatin1(AppConstants::french)).priceFree();
     // Grouping works on the digits alone so that a minus sign never becomes a group of its own.
     const QString digits = QString::number(amount < 0 ? -amount : amount);
     QString grouped;
@@ -18,8 +16,14 @@ QString formatFcfa(qint64 amount)
             grouped.append(QLatin1Char(' '));
         grouped.append(digits.at(i));
     }
-    return (amount < 0 ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(' ')
-           + QLatin1String(AppConstants::currencyFcfa);
+    return (amount < 0 ? QStringLiteral("-") : QString()) + grouped;
+}
+
+QString formatFcfa(qint64 amount)
+{
+    if (amount == 0)
+        return AppStrings(QString::fromLatin1(AppConstants::french)).priceFree();
+    return groupDigits(amount) + QLatin1Char(' ') + QLatin1String(AppConstants::currencyFcfa);
 }
 
 QString formatPrice(qint64 amount, const QString& currency, bool isFr)

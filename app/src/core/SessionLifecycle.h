@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 
+class BackendReachability;
 class KolaviaApp;
 
 // What the app does when a session starts and ends, in one place, driven by the session store: a
-// sign-in (by the form, by registration or by a stored session at start-up) loads the catalogue, the
-// recommendations and the favourites; a sign-out empties every store that holds the user's data and
-// drops the answers still on their way to them. A store added later that holds a user's data starts
-// and stops here too.
+// sign-in (by the form, by registration or by a stored session at start-up, online or offline) shows
+// the favourites the device kept for that user and loads the catalogue, the recommendations and the
+// favourites; a sign-out empties every store that holds the user's data and drops the answers still on
+// their way to them. While signed in it keeps the user's record and favourites on the device
+// (SessionRecord), and while any store works from what the device keeps, it waits for the backend to
+// answer again (BackendReachability), then confirms a session that started offline and reloads the
+// stores. A store added later that holds a user's data starts and stops here too.
 class SessionLifecycle : public QObject
 {
     Q_OBJECT
@@ -21,6 +26,12 @@ private:
     void onSignedInChanged();
     void start();
     void stop();
+    void keepRecord();
+    void updateReconnecting();
+    QCoro::Task<> catchUp();
 
     KolaviaApp& m_app;
+    BackendReachability* m_reachability;
+    bool m_started = false;
+    bool m_catchingUp = false;
 };

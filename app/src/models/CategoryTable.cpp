@@ -8,29 +8,30 @@ struct Category
 {
     const char* key;
     const char* icon;   // Material Icons ligature
-    const char* label;
+    const char* labelFr;
+    const char* labelEn;
     const char* color;
 };
 
 constexpr std::array<Category, 18> categories{{
-    {"attraction", "account_balance", "Attractions", "#7B1FA2"},
-    {"museum", "museum", "Musées", "#7B1FA2"},
-    {"nature", "park", "Nature", "#2E7D32"},
-    {"market", "storefront", "Marchés", "#F57C00"},
-    {"restaurant", "restaurant", "Restaurants", "#F57C00"},
-    {"cafe", "local_cafe", "Cafés", "#F57C00"},
-    {"hotel", "hotel", "Hôtels", "#C2185B"},
-    {"entertainment", "celebration", "Sorties", "#C2185B"},
-    {"education", "school", "Écoles & Universités", "#1565C0"},
-    {"sports", "stadium", "Sport", "#2E7D32"},
-    {"supermarket", "shopping_cart", "Supermarchés", "#F57C00"},
-    {"administrative", "account_balance", "Administration", "#1565C0"},
-    {"health", "local_hospital", "Santé", "#1565C0"},
-    {"transport", "flight", "Transport", "#1565C0"},
-    {"travel_agency", "card_travel", "Agences de voyage", "#1565C0"},
-    {"bar", "local_bar", "Bars", "#C2185B"},
-    {"snack", "lunch_dining", "Snacks", "#F57C00"},
-    {"gaming", "sports_esports", "Jeux vidéo", "#C2185B"},
+    {"attraction", "account_balance", "Attractions", "Attractions", "#7B1FA2"},
+    {"museum", "museum", "Musées", "Museums", "#7B1FA2"},
+    {"nature", "park", "Nature", "Nature", "#2E7D32"},
+    {"market", "storefront", "Marchés", "Markets", "#F57C00"},
+    {"restaurant", "restaurant", "Restaurants", "Restaurants", "#F57C00"},
+    {"cafe", "local_cafe", "Cafés", "Cafés", "#F57C00"},
+    {"hotel", "hotel", "Hôtels", "Hotels", "#C2185B"},
+    {"entertainment", "celebration", "Sorties", "Going out", "#C2185B"},
+    {"education", "school", "Écoles & Universités", "Schools & Universities", "#1565C0"},
+    {"sports", "stadium", "Sport", "Sports", "#2E7D32"},
+    {"supermarket", "shopping_cart", "Supermarchés", "Supermarkets", "#F57C00"},
+    {"administrative", "account_balance", "Administration", "Administration", "#1565C0"},
+    {"health", "local_hospital", "Santé", "Health", "#1565C0"},
+    {"transport", "flight", "Transport", "Transport", "#1565C0"},
+    {"travel_agency", "card_travel", "Agences de voyage", "Travel agencies", "#1565C0"},
+    {"bar", "local_bar", "Bars", "Bars", "#C2185B"},
+    {"snack", "lunch_dining", "Snacks", "Snacks", "#F57C00"},
+    {"gaming", "sports_esports", "Jeux vidéo", "Video games", "#C2185B"},
 }};
 
 constexpr char fallbackIcon[] = "place";
@@ -70,10 +71,12 @@ QString CategoryTable::icon(const QString& key)
     return QString::fromLatin1(category ? category->icon : fallbackIcon);
 }
 
-QString CategoryTable::label(const QString& key)
+QString CategoryTable::label(const QString& key, const QString& languageCode)
 {
     const Category* category = find(key);
-    return category ? QString::fromUtf8(category->label) : key;
+    if (!category)
+        return key;
+    return QString::fromUtf8(languageCode == QLatin1String("fr") ? category->labelFr : category->labelEn);
 }
 
 QString CategoryTable::color(const QString& key)

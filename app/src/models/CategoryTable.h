@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-// The fixed, ordered table of place categories: for each key its Material Icons glyph, its French label
-// (shown in both languages) and its map colour. The QML singleton `Categories`; the look-ups are also
+// The fixed, ordered table of place categories: for each key its Material Icons glyph, its label in
+// French and in English and its map colour. The QML singleton `Categories`; the look-ups are also
 // plain static functions for C++.
 class CategoryTable : public QObject
 {
@@ -26,6 +26,7 @@ public:
     // A key outside the table gives the place-pin glyph "place", the key itself as label, and an empty
     // colour (the view then uses the theme's primary colour).
     Q_INVOKABLE static QString icon(const QString& key);
-    Q_INVOKABLE static QString label(const QString& key);
+    // French exactly when the language code is "fr", English otherwise, as every text of the app.
+    Q_INVOKABLE static QString label(const QString& key, const QString& languageCode);
     Q_INVOKABLE static QString color(const QString& key);
 };

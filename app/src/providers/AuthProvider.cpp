@@ -4,6 +4,7 @@
 #include "core/ApiError.h"
 #include "core/Avatars.h"
 #include "core/NotifyingAssign.h"
+#include "core/SessionRecord.h"
 #include "core/TokenStore.h"
 #include "models/JsonFields.h"
 
@@ -29,6 +30,37 @@ QCoro::Task<User> adoptSession(QJsonValue body)
     const QJsonObject answer = JsonFields::requireObject(body, "answer");
     co_await TokenStore::write(accessToken(answer));
     co_return userOf(answer);
+}
+
+// Only these end a stored session: the backend looked at the token and said no.
+bool isRefusal(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        return error.status() == 401 || error.status() == 403;
+    } catch (...) {
+    }
+    return false;
+}
+
+struct MeAnswer
+{
+    std::optional<User> user;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<MeAnswer> askMe()
+{
+    MeAnswer answer;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/me"));
+        answer.user = User::fromJson(JsonFields::requireObject(response.body, "answer"));
+    } catch (...) {
+        answer.failure = std::current_exception();
+    }
+    co_return answer;
 }
 
 }   // namespace
@@ -101,8 +133,10 @@ QCoro::Task<bool> AuthProvider::authCall(QString path, QJsonObject body)
         co_return false;
 
     m_lastError = failure;
-    if (user)
+    if (user) {
+        setOffline(false);
         setUser(std::move(user));
+    }
     setLoading(false);
     co_return !failure;
 }
@@ -113,31 +147,47 @@ QCoro::Task<bool> AuthProvider::tryAutoLogin()
     if (!(co_await TokenStore::read()))
         co_return false;
 
-    std::optional<User> user;
-    bool rejected = false;
-    try {
-        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/me"));
-        user = User::fromJson(JsonFields::requireObject(response.body, "answer"));
-    } catch (const ApiError& error) {
-        rejected = error.status() == 401 || error.status() == 403;
-    } catch (...) {
-    }
-
-    if (!user) {
-        // Only a refusal by the backend ends the stored session. Without network, on a time-out or on an
-        // unreadable answer the token may still be good: it is kept for the next start, and this start
-        // simply lands on the login screen.
-        if (rejected) {
-            try {
-                co_await TokenStore::remove();
-            } catch (const TokenStore::Failure&) {
-            }
-        }
-        co_return false;
-    }
+    MeAnswer me = co_await askMe();
     if (!self)
         co_return false;
-    setUser(std::move(user));
+    if (me.user) {
+        setOffline(false);
+        setUser(std::move(me.user));
+        co_return true;
+    }
+    if (isRefusal(me.failure)) {
+        co_await forgetSession();
+        co_return false;
+    }
+    // Without network, on a time-out or on an unreadable answer the token may still be good: it is kept,
+    // and with the user's record on the device this start goes on offline. Without a record it lands on
+    // the login screen, the token kept for the next start.
+    const std::optional<SessionRecord> record = SessionRecord::read();
+    if (!record)
+        co_return false;
+    // Offline first: whoever reacts to the sign-in already knows the backend has not confirmed it.
+    setOffline(true);
+    setUser(record->user);
+    co_return true;
+}
+
+QCoro::Task<bool> AuthProvider::confirmSession()
+{
+    QPointer<AuthProvider> self(this);
+    const QString restoredId = userId();
+    MeAnswer me = co_await askMe();
+    // Signed out, or signed in again, in the meantime: the answer is about a session that is over.
+    if (!self || !m_offline || userId() != restoredId || restoredId.isEmpty())
+        co_return false;
+    if (isRefusal(me.failure)) {
+        co_await logoutAsync();
+        co_return false;
+    }
+    if (ApiError::isUnreachable(me.failure))
+        co_return false;
+    setOffline(false);
+    if (me.user)
+        setUser(std::move(me.user));
     co_return true;
 }
 
@@ -163,14 +213,21 @@ QCoro::Task<bool> AuthProvider::updateAvatar(QString key)
 QCoro::Task<> AuthProvider::logoutAsync()
 {
     QPointer<AuthProvider> self(this);
+    co_await forgetSession();
+    if (!self)
+        co_return;
+    setOffline(false);
+    setUser(std::nullopt);
+}
+
+QCoro::Task<> AuthProvider::forgetSession()
+{
+    SessionRecord::remove();
     try {
         co_await TokenStore::remove();
     } catch (const TokenStore::Failure&) {
         // Signing out still ends the session in this run.
     }
-    if (!self)
-        co_return;
-    setUser(std::nullopt);
 }
 
 void AuthProvider::logout()
@@ -208,6 +265,11 @@ void AuthProvider::setUser(std::optional<User> user)
 void AuthProvider::setLoading(bool loading)
 {
     assignAndNotify(this, m_loading, loading, &AuthProvider::loadingChanged);
+}
+
+void AuthProvider::setOffline(bool offline)
+{
+    assignAndNotify(this, m_offline, offline, &AuthProvider::offlineChanged);
 }
 
 std::optional<QString> AuthProvider::errorMessage(const AppStrings& strings) const

@@ -12,9 +12,11 @@
 
 class AppStrings;
 
-// The session: who is signed in, and the five operations that change it (signedInChanged drives what
-// the rest of the app does at sign-in and sign-out, see SessionLifecycle). A stored token is kept only
-// through TokenStore; every operation reports success as a bool and never throws.
+// The session: who is signed in, and the operations that change it (signedInChanged drives what the
+// rest of the app does at sign-in and sign-out, see SessionLifecycle). A stored token is kept only
+// through TokenStore, the user's record beside it in SessionRecord, so that a start without the backend
+// signs in from the device (`offline`) until the backend confirms or refuses the token. Every operation
+// reports success as a bool and never throws.
 class AuthProvider : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ class AuthProvider : public QObject
     Q_PROPERTY(QString avatar READ avatar NOTIFY avatarChanged)
     Q_PROPERTY(QStringList preferences READ preferences NOTIFY preferencesChanged)
     Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY avatarEmojiChanged)
+    // Signed in from the record on this device; the backend has not confirmed the session yet.
+    Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
 
 public:
     explicit AuthProvider(QObject* parent = nullptr);
@@ -42,14 +46,20 @@ public:
     QString avatar() const;
     QStringList preferences() const;
     QString avatarEmoji() const;
+    bool offline() const { return m_offline; }
 
     QCoro::Task<bool> login(QString email, QString password);
     QCoro::Task<bool> registerUser(QString fullName, QString email, QString password, QStringList preferences);
-    // Restores the stored session; true when the backend confirms it.
+    // Restores the stored session; true when the backend confirms it, or when it cannot be reached and
+    // the device keeps the user's record (signed in `offline`). Only a refusal (401, 403) forgets the token.
     QCoro::Task<bool> tryAutoLogin();
+    // Asks the backend about a session signed in offline: true once it is confirmed (the user record
+    // renewed) or the backend answered without refusing it; a refusal signs out; false while the backend
+    // still cannot be reached, or after the refusal.
+    QCoro::Task<bool> confirmSession();
     // The backend issues a new token with each change; the old one stops working.
     QCoro::Task<bool> updateAvatar(QString key);
-    // Forgets the token and the user, without contacting the backend.
+    // Forgets the token, the record kept beside it and the user, without contacting the backend.
     QCoro::Task<> logoutAsync();
     Q_INVOKABLE void logout();
 
@@ -65,14 +75,18 @@ Q_SIGNALS:
     void avatarChanged();
     void preferencesChanged();
     void avatarEmojiChanged();
+    void offlineChanged();
 
 private:
     QCoro::Task<bool> authCall(QString path, QJsonObject body);
     // Announces each property of the user that the new one changes.
     void setUser(std::optional<User> user);
     void setLoading(bool loading);
+    void setOffline(bool offline);
+    static QCoro::Task<> forgetSession();
 
     std::optional<User> m_user;
     bool m_loading = false;
+    bool m_offline = false;
     std::exception_ptr m_lastError;
 };

@@ -1,6 +1,7 @@
 #include "providers/DestinationProvider.h"
 
 #include "core/ApiClient.h"
+#include "core/ApiError.h"
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "core/DecimalText.h"
@@ -270,11 +271,15 @@ QCoro::Task<> DestinationProvider::loadRecommendationsAsync()
     if (!self || ticket != m_lastRecommendations)
         co_return;
 
-    // A failure shares the search's error, so the explore tab shows it too until the next search.
+    // A failure shares the search's error, so the explore tab shows it too until the next search; but a
+    // backend out of reach is no fault of the places: the explore tab keeps its offline copy, and the
+    // recommendations tab says it shows what it kept.
+    const bool unreachable = !places && ApiError::isUnreachable(failure);
     if (places)
         m_recommendations->replace(*places);
-    else
+    else if (!unreachable)
         setError(failure);
+    assignAndNotify(this, m_recommendationsOffline, unreachable, &DestinationProvider::recommendationsOfflineChanged);
     assignAndNotify(this, m_loadingRecommendations, false, &DestinationProvider::loadingRecommendationsChanged);
 }
 
@@ -350,6 +355,7 @@ void DestinationProvider::clear()
     setPlaces({});
     m_recommendations->clear();
     setOffline(false);
+    assignAndNotify(this, m_recommendationsOffline, false, &DestinationProvider::recommendationsOfflineChanged);
     setOfflineCacheDate(std::nullopt);
     setError(nullptr);
     setLoading(false);

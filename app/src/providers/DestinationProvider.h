@@ -36,6 +36,8 @@ class DestinationProvider : public QObject
     Q_PROPERTY(bool loadingRecommendations READ loadingRecommendations NOTIFY loadingRecommendationsChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    // The last recommendations load could not reach the backend: those shown are the ones kept before.
+    Q_PROPERTY(bool recommendationsOffline READ recommendationsOffline NOTIFY recommendationsOfflineChanged)
     Q_PROPERTY(QDateTime offlineCacheDate READ offlineCacheDateForQml NOTIFY offlineCacheDateChanged)
     Q_PROPERTY(QString q READ q NOTIFY qChanged)
     Q_PROPERTY(QString category READ categoryForQml NOTIFY categoryChanged)   // empty: none
@@ -60,6 +62,7 @@ public:
     bool hasError() const { return bool(m_error); }
     std::exception_ptr error() const { return m_error; }
     bool isOffline() const { return m_isOffline; }
+    bool recommendationsOffline() const { return m_recommendationsOffline; }
     std::optional<QDateTime> offlineCacheDate() const { return m_offlineCacheDate; }
     QString q() const { return m_q; }
     std::optional<QString> category() const { return m_category; }
@@ -97,6 +100,7 @@ Q_SIGNALS:
     void loadingRecommendationsChanged();
     void errorChanged();
     void isOfflineChanged();
+    void recommendationsOfflineChanged();
     void offlineCacheDateChanged();
     void qChanged();
     void categoryChanged();
@@ -141,6 +145,7 @@ private:
     std::optional<double> m_userLat;
     std::optional<double> m_userLng;
     bool m_isOffline = false;
+    bool m_recommendationsOffline = false;
     std::optional<QDateTime> m_offlineCacheDate;
     bool m_openNowOnly = false;
     std::function<QDateTime()> m_clock;

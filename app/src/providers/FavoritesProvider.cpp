@@ -1,6 +1,8 @@
 #include "providers/FavoritesProvider.h"
 
 #include "core/ApiClient.h"
+#include "core/ApiError.h"
+#include "core/NotifyingAssign.h"
 #include "models/JsonFields.h"
 
 #include <QPointer>
@@ -45,52 +47,129 @@ void FavoritesProvider::clear()
 {
     ++m_lastLoad;
     ++m_session;
+    m_sending = false;
+    if (!m_pending.isEmpty()) {
+        m_pending.clear();
+        Q_EMIT pendingChanged();
+    }
+    setOffline(false);
     setIds({});
+}
+
+void FavoritesProvider::restore(const QStringList& ids, const QList<FavoriteChange>& pending)
+{
+    setIds(ids);
+    if (m_pending != pending) {
+        m_pending = pending;
+        Q_EMIT pendingChanged();
+    }
+    setOffline(true);
 }
 
 QCoro::Task<> FavoritesProvider::loadAsync()
 {
+    // The load that is sending the queue reads the set once it is through.
+    if (m_sending)
+        co_return;
     QPointer<FavoritesProvider> self(this);
     const quint64 ticket = ++m_lastLoad;
-    QStringList ids;
+    const quint64 session = m_session;
+    co_await sendPending();
+    if (!self || session != m_session)
+        co_return;
+    if (!m_pending.isEmpty()) {
+        // Still unreachable: the set kept on the device stays.
+        setOffline(true);
+        co_return;
+    }
+
+    std::optional<QStringList> ids;
+    std::exception_ptr failure;
     try {
         const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/favorites"));
         ids = idsOf(response.body);
     } catch (...) {
-        ids.clear();
+        failure = std::current_exception();
     }
     // A load that an answer overtook, or that a sign-out ended, has nothing left to say.
     if (!self || ticket != m_lastLoad)
         co_return;
-    setIds(ids);
+    if (!ids) {
+        if (ApiError::isUnreachable(failure))
+            setOffline(true);
+        co_return;
+    }
+    // Toggles queued while the answer was on its way are still to be sent: they stay visible.
+    for (const FavoriteChange& change : std::as_const(m_pending)) {
+        ids->removeAll(change.id);
+        if (change.favorite)
+            ids->append(change.id);
+    }
+    setIds(*ids);
+    if (m_pending.isEmpty())
+        setOffline(false);
 }
 
 QCoro::Task<> FavoritesProvider::toggleAsync(QString id)
 {
     QPointer<FavoritesProvider> self(this);
     const quint64 session = m_session;
-    const bool wasFavorite = isFavorite(id);
-    if (wasFavorite)
-        remove(id);
-    else
-        add(id);
-
-    const QString path = favoritePath(id);
-    bool failed = false;
-    try {
-        if (wasFavorite)
-            co_await ApiClient::instance().del(path);
-        else
-            co_await ApiClient::instance().post(path);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self || !failed || session != m_session)
+    const FavoriteChange change{id, !isFavorite(id)};
+    apply(change);
+    // Behind the toggles already waiting, so the backend hears them all in order.
+    if (!m_pending.isEmpty()) {
+        enqueue(change);
         co_return;
-    if (wasFavorite)
-        add(id);
-    else
-        remove(id);
+    }
+
+    const Outcome outcome = co_await send(change);
+    if (!self || session != m_session)
+        co_return;
+    if (outcome == Outcome::Unreachable) {
+        enqueue(change);
+        setOffline(true);
+    } else if (outcome == Outcome::Refused) {
+        undo(change);
+        Q_EMIT changeRefused(id);
+    }
+}
+
+QCoro::Task<> FavoritesProvider::sendPending()
+{
+    if (m_sending)
+        co_return;
+    QPointer<FavoritesProvider> self(this);
+    const quint64 session = m_session;
+    m_sending = true;
+    while (!m_pending.isEmpty()) {
+        const FavoriteChange change = m_pending.first();
+        const Outcome outcome = co_await send(change);
+        if (!self || session != m_session)
+            co_return;
+        if (outcome == Outcome::Unreachable)
+            break;
+        m_pending.removeFirst();
+        Q_EMIT pendingChanged();
+        if (outcome == Outcome::Refused) {
+            undo(change);
+            Q_EMIT changeRefused(change.id);
+        }
+    }
+    m_sending = false;
+}
+
+QCoro::Task<FavoritesProvider::Outcome> FavoritesProvider::send(FavoriteChange change)
+{
+    const QString path = favoritePath(change.id);
+    try {
+        if (change.favorite)
+            co_await ApiClient::instance().post(path);
+        else
+            co_await ApiClient::instance().del(path);
+    } catch (...) {
+        co_return ApiError::isUnreachable(std::current_exception()) ? Outcome::Unreachable : Outcome::Refused;
+    }
+    co_return Outcome::Done;
 }
 
 void FavoritesProvider::setIds(const QStringList& ids)
@@ -104,15 +183,38 @@ void FavoritesProvider::setIds(const QStringList& ids)
         Q_EMIT countChanged();
 }
 
-void FavoritesProvider::add(const QString& id)
+void FavoritesProvider::setOffline(bool offline)
 {
-    if (!m_ids.contains(id))
-        setIds(m_ids + QStringList{id});
+    assignAndNotify(this, m_offline, offline, &FavoritesProvider::offlineChanged);
 }
 
-void FavoritesProvider::remove(const QString& id)
+void FavoritesProvider::apply(const FavoriteChange& change)
 {
-    QStringList ids = m_ids;
-    ids.removeAll(id);
-    setIds(ids);
+    if (change.favorite && !m_ids.contains(change.id)) {
+        setIds(m_ids + QStringList{change.id});
+    } else if (!change.favorite) {
+        QStringList ids = m_ids;
+        ids.removeAll(change.id);
+        setIds(ids);
+    }
+}
+
+void FavoritesProvider::undo(const FavoriteChange& change)
+{
+    apply(FavoriteChange{change.id, !change.favorite});
+}
+
+// A second toggle of a place still waiting cancels the first: the backend never needs to hear either.
+// The toggle being sent is not touched; the new one queues behind it.
+void FavoritesProvider::enqueue(const FavoriteChange& change)
+{
+    for (qsizetype i = m_sending ? 1 : 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).id == change.id) {
+            m_pending.removeAt(i);
+            Q_EMIT pendingChanged();
+            return;
+        }
+    }
+    m_pending.append(change);
+    Q_EMIT pendingChanged();
 }

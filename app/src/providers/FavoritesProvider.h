@@ -1,13 +1,19 @@
 #pragma once
 
+#include "models/FavoriteChange.h"
+
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 // The user's favourite places, kept on the backend: their ids in the order they were added. A toggle
-// shows at once and is undone when the backend refuses it or cannot be reached, unless the set was
-// emptied (sign-out) in between: the answer then belongs to a session that is over.
+// shows at once. When the backend cannot be reached it is queued (`pending`, in order) and sent by the
+// next load, before the set is read again; a toggle made while others wait joins the queue so the
+// backend hears them in the order they were made. A refusal undoes the toggle and says so
+// (changeRefused). Nothing is undone or queued for a session that ended (clear) in between: the answer
+// belongs to a session that is over, and the queue never reaches another account.
 class FavoritesProvider : public QObject
 {
     Q_OBJECT
@@ -16,32 +22,53 @@ class FavoritesProvider : public QObject
 
     Q_PROPERTY(QStringList ids READ ids NOTIFY idsChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The set shown is the one kept on the device: the last load or toggle could not reach the backend.
+    Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
 
 public:
     explicit FavoritesProvider(QObject* parent = nullptr);
 
     QStringList ids() const { return m_ids; }
     int count() const { return int(m_ids.size()); }
+    bool offline() const { return m_offline; }
+    const QList<FavoriteChange>& pending() const { return m_pending; }
     Q_INVOKABLE bool isFavorite(const QString& id) const { return m_ids.contains(id); }
 
-    // Replaces the set from the backend; any failure leaves it empty.
+    // Sends the queued toggles, then replaces the set from the backend; a load that fails keeps the set.
     QCoro::Task<> loadAsync();
     QCoro::Task<> toggleAsync(QString id);
+    // Sends the queued toggles in order until the backend cannot be reached; each refused one is undone.
+    QCoro::Task<> sendPending();
+    // The set and queue the device kept for the signed-in user, shown until the backend is heard.
+    void restore(const QStringList& ids, const QList<FavoriteChange>& pending);
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void toggle(const QString& id);
+    // Empties the set and drops the queue: the session is over.
     Q_INVOKABLE void clear();
 
 Q_SIGNALS:
     void idsChanged();
     void countChanged();
+    void offlineChanged();
+    void pendingChanged();
+    // The backend refused a toggle, which was undone.
+    void changeRefused(const QString& id);
 
 private:
+    enum class Outcome { Done, Unreachable, Refused };
+
+    static QCoro::Task<Outcome> send(FavoriteChange change);
     void setIds(const QStringList& ids);
-    void add(const QString& id);
-    void remove(const QString& id);
+    void setOffline(bool offline);
+    void apply(const FavoriteChange& change);
+    void undo(const FavoriteChange& change);
+    void enqueue(const FavoriteChange& change);
 
     QStringList m_ids;
+    QList<FavoriteChange> m_pending;
+    bool m_offline = false;
+    bool m_sending = false;
     quint64 m_lastLoad = 0;   // bumped by each load and by clear(); older answers are dropped
     quint64 m_session = 0;    // bumped by clear(); toggles started before it are not undone after it
 };

@@ -1,10 +1,13 @@
 #include "providers/SettingsProvider.h"
 
+#include "core/ApiClient.h"
 #include "core/AppConstants.h"
 #include "core/AppStringsKeywordTexts.h"
 #include "core/NotifyingAssign.h"
 
 #include <QSettings>
+
+#include <cmath>
 
 namespace {
 
@@ -13,6 +16,12 @@ QString themeModeFrom(const QString& stored)
     if (stored == QLatin1String(AppConstants::themeLight) || stored == QLatin1String(AppConstants::themeDark))
         return stored;
     return QString::fromLatin1(AppConstants::themeSystem);
+}
+
+bool isMenuButtonPlace(const QString& edge, double y)
+{
+    return (edge == QLatin1String(AppConstants::edgeLeft) || edge == QLatin1String(AppConstants::edgeRight))
+           && std::isfinite(y);
 }
 
 }   // namespace
@@ -39,6 +48,11 @@ QCoro::Task<> SettingsProvider::load()
               .toString(),
           settings.value(QLatin1String(AppConstants::currencyKey), QString::fromLatin1(AppConstants::currencyFcfa))
               .toString());
+    bool yIsNumber = false;
+    const double y = settings.value(QLatin1String(AppConstants::menuButtonYKey)).toDouble(&yIsNumber);
+    const QString edge = settings.value(QLatin1String(AppConstants::menuButtonEdgeKey)).toString();
+    if (yIsNumber && isMenuButtonPlace(edge, y))
+        applyMenuButtonPlace(edge, y);
     co_return;
 }
 
@@ -66,6 +80,21 @@ void SettingsProvider::toggleLanguage()
                                                                                          : AppConstants::french));
 }
 
+void SettingsProvider::setMenuButtonPlace(const QString& edge, double y)
+{
+    if (!isMenuButtonPlace(edge, y))
+        return;
+    applyMenuButtonPlace(edge, y);
+    store(AppConstants::menuButtonEdgeKey, m_menuButtonEdge);
+    store(AppConstants::menuButtonYKey, m_menuButtonY);
+}
+
+void SettingsProvider::applyMenuButtonPlace(const QString& edge, double y)
+{
+    assignAndNotify(this, m_menuButtonEdge, edge, &SettingsProvider::menuButtonEdgeChanged);
+    assignAndNotify(this, m_menuButtonY, y, &SettingsProvider::menuButtonYChanged);
+}
+
 // The string table is brought up to date before any signal, so a listener of any of them reads the new
 // texts.
 void SettingsProvider::apply(const QString& themeMode, const QString& languageCode, const QString& currency)
@@ -74,6 +103,7 @@ void SettingsProvider::apply(const QString& themeMode, const QString& languageCo
     const bool stringsChange = languageCode != m_languageCode || currency != m_currency;
     if (stringsChange)
         m_strings->update(languageCode, currency);
+    ApiClient::instance().setLanguageCode(languageCode);
     assignAndNotify(this, m_themeMode, themeMode, &SettingsProvider::themeModeChanged);
     assignAndNotify(this, m_languageCode, languageCode, &SettingsProvider::languageCodeChanged);
     assignAndNotify(this, m_currency, currency, &SettingsProvider::currencyChanged);
@@ -84,7 +114,7 @@ void SettingsProvider::apply(const QString& themeMode, const QString& languageCo
 }
 
 // A failed write keeps the new value for this run; the next start reads the old one.
-void SettingsProvider::store(const char* key, const QString& value)
+void SettingsProvider::store(const char* key, const QVariant& value)
 {
     QSettings settings;
     settings.setValue(QLatin1String(key), value);

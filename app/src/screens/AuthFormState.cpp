@@ -37,6 +37,7 @@ void AuthFormState::setEmail(const QString& email)
     if (m_email == email)
         return;
     m_email = email;
+    clearIfValid(m_emailError, checkEmail(m_email));
     Q_EMIT changed();
 }
 
@@ -45,6 +46,7 @@ void AuthFormState::setPassword(const QString& password)
     if (m_password == password)
         return;
     m_password = password;
+    clearIfValid(m_passwordError, FormValidators::password(m_password));
     Q_EMIT changed();
 }
 
@@ -66,9 +68,20 @@ AppStrings AuthFormState::strings() const
     return m_settings ? m_settings->s() : AppStrings();
 }
 
+FormValidators::FieldError AuthFormState::checkEmail(const QString& value) const
+{
+    return FormValidators::email(value);
+}
+
+void AuthFormState::clearIfValid(FormValidators::FieldError& error, FormValidators::FieldError check)
+{
+    if (check == FormValidators::FieldError::None)
+        error = FormValidators::FieldError::None;
+}
+
 bool AuthFormState::validateCredentials()
 {
-    m_emailError = FormValidators::email(m_email);
+    m_emailError = checkEmail(m_email);
     m_passwordError = FormValidators::password(m_password);
     return m_emailError == FormValidators::FieldError::None && m_passwordError == FormValidators::FieldError::None;
 }

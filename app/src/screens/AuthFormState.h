@@ -10,7 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // What the sign-in and registration forms share: the stores they use, the e-mail and password fields,
-// their errors (set by submit, shown in the current language) and the busy flag of the session store.
+// their errors (set by submit, shown in the current language, cleared as soon as the field is valid
+// again) and the busy flag of the session store.
 class AuthFormState : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,10 @@ protected:
     explicit AuthFormState(QObject* parent = nullptr);
 
     AppStrings strings() const;
+    // The address rule of the form: any "@" at sign-in, a stricter one for a new account.
+    virtual FormValidators::FieldError checkEmail(const QString& value) const;
+    // Clears a shown error once `check` passes; a still invalid value keeps it until the next submit.
+    static void clearIfValid(FormValidators::FieldError& error, FormValidators::FieldError check);
     // Checks the e-mail and password (and shows their errors); true when both pass.
     bool validateCredentials();
     // The message for a failed request: the session store's mapped error, else `fallback`.

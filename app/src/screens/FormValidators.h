@@ -11,6 +11,9 @@ namespace FormValidators {
 enum class FieldError { None, InvalidEmail, PasswordTooShort, NameTooShort };
 
 FieldError email(const QString& value);      // needs an "@"
+// The address of a new account: a name, an "@" and a dot inside the domain after it ("amelie@exemple" fails).
+// Sign-in keeps the looser check, so an address registered before this rule still signs in.
+FieldError newAccountEmail(const QString& value);
 FieldError password(const QString& value);   // at least 6 characters, spaces included
 FieldError name(const QString& value);       // at least 2 characters once trimmed
 

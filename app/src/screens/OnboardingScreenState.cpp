@@ -11,17 +11,26 @@ OnboardingScreenState::OnboardingScreenState(QObject* parent) : QObject(parent)
 {
 }
 
-QVariantList OnboardingScreenState::slides()
+void OnboardingScreenState::setLanguageCode(const QString& languageCode)
 {
+    if (m_languageCode == languageCode)
+        return;
+    m_languageCode = languageCode;
+    Q_EMIT slidesChanged();
+}
+
+QVariantList OnboardingScreenState::slides() const
+{
+    const AppStrings strings(m_languageCode);
     const auto slide = [](const char* icon, const QString& title, const QString& body) {
         return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("body"), body}};
     };
     return {
-        slide("explore", FrenchOnlyTexts::onboardingExploreTitle(), FrenchOnlyTexts::onboardingExploreBody()),
-        slide("map", FrenchOnlyTexts::onboardingPlanTitle(), FrenchOnlyTexts::onboardingPlanBody()),
-        slide("groups", FrenchOnlyTexts::onboardingFriendsTitle(), FrenchOnlyTexts::onboardingFriendsBody()),
+        slide("explore", strings.onboardingExploreTitle(), strings.onboardingExploreBody()),
+        slide("map", strings.onboardingPlanTitle(), strings.onboardingPlanBody()),
+        slide("groups", strings.onboardingFriendsTitle(), strings.onboardingFriendsBody()),
     };
 }
 

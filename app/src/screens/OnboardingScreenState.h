@@ -13,8 +13,10 @@ class OnboardingScreenState : public QObject
 
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY changed)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
-    // {icon, title, body} per slide, in French whatever the language; icons are Material Icons names.
-    Q_PROPERTY(QVariantList slides READ slides CONSTANT)
+    // The language of the slides' texts, "fr" until the view binds the setting.
+    Q_PROPERTY(QString languageCode READ languageCode WRITE setLanguageCode NOTIFY slidesChanged)
+    // {icon, title, body} per slide, in that language; icons are Material Icons names.
+    Q_PROPERTY(QVariantList slides READ slides NOTIFY slidesChanged)
 
 public:
     explicit OnboardingScreenState(QObject* parent = nullptr);
@@ -22,7 +24,9 @@ public:
     int page() const { return m_page; }
     void setPage(int page);
     int pageCount() const;
-    static QVariantList slides();
+    QString languageCode() const { return m_languageCode; }
+    void setLanguageCode(const QString& languageCode);
+    QVariantList slides() const;
 
     // Stores the flag, then emits finished(); the slides stay when the flag cannot be stored.
     Q_INVOKABLE void finish();
@@ -35,8 +39,10 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void slidesChanged();
     void finished();
 
 private:
     int m_page = 0;
+    QString m_languageCode = QStringLiteral("fr");
 };

@@ -12,6 +12,7 @@ void RegisterScreenState::setName(const QString& name)
     if (m_name == name)
         return;
     m_name = name;
+    clearIfValid(m_nameError, FormValidators::name(m_name));
     Q_EMIT changed();
 }
 
@@ -33,6 +34,11 @@ void RegisterScreenState::toggleInterest(const QString& key)
 bool RegisterScreenState::isSelected(const QString& key) const
 {
     return m_interests.contains(key);
+}
+
+FormValidators::FieldError RegisterScreenState::checkEmail(const QString& value) const
+{
+    return FormValidators::newAccountEmail(value);
 }
 
 void RegisterScreenState::submit()

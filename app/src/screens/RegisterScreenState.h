@@ -35,6 +35,9 @@ public:
 Q_SIGNALS:
     void succeeded();
 
+protected:
+    FormValidators::FieldError checkEmail(const QString& value) const override;
+
 private:
     QString m_name;
     FormValidators::FieldError m_nameError = FormValidators::FieldError::None;

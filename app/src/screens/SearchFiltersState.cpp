@@ -2,8 +2,8 @@
 
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
+#include "core/PriceFormat.h"
 #include "services/LocationService.h"
-
 
 #include <cmath>
 
@@ -14,9 +14,9 @@ double clampedPrice(double price)
     return std::isnan(price) ? 0 : qBound(0.0, price, AppConstants::priceSliderMax);
 }
 
-QString roundedText(double value)
+QString groupedPrice(double value)
 {
-    return QString::number(std::llround(value));
+    return PriceFormat::groupDigits(std::llround(value));
 }
 
 }   // namespace
@@ -62,16 +62,28 @@ void SearchFiltersState::setOpenNow(bool openNow)
     Q_EMIT changed();
 }
 
+QString SearchFiltersState::priceStartValue() const
+{
+    return groupedPrice(m_priceStart);
+}
+
+QString SearchFiltersState::priceEndValue() const
+{
+    if (m_priceEnd >= AppConstants::priceSliderMax)
+        return groupedPrice(AppConstants::priceSliderMax) + QLatin1Char('+');
+    return groupedPrice(m_priceEnd);
+}
+
 QString SearchFiltersState::priceStartText() const
 {
-    return FrenchOnlyTexts::filterPrice().arg(roundedText(m_priceStart));
+    return FrenchOnlyTexts::filterPrice().arg(priceStartValue());
 }
 
 QString SearchFiltersState::priceEndText() const
 {
     if (m_priceEnd >= AppConstants::priceSliderMax)
-        return FrenchOnlyTexts::filterPriceOpenEnded().arg(roundedText(AppConstants::priceSliderMax));
-    return FrenchOnlyTexts::filterPrice().arg(roundedText(m_priceEnd));
+        return FrenchOnlyTexts::filterPriceOpenEnded().arg(groupedPrice(AppConstants::priceSliderMax));
+    return FrenchOnlyTexts::filterPrice().arg(priceEndValue());
 }
 
 QString SearchFiltersState::distanceText() const
@@ -97,7 +109,8 @@ void SearchFiltersState::init()
         m_maxKm = m_destinations->maxDistanceKm();
     }
     m_distanceEnabled = false;
-    m_openNow = false;
+    // The switch shows the filter the list is under, so reopening the sheet never hides it.
+    m_openNow = m_destinations && m_destinations->openNowOnly();
     Q_EMIT changed();
 }
 

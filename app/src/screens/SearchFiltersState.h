@@ -13,8 +13,8 @@
 #include <optional>
 
 // The filters sheet: a private copy of the price range, the radius and the open-now switch, handed to
-// the catalogue on apply() or reset(). The distance filter and the open-now switch always start off; the
-// price range and the radius start from the catalogue (init()).
+// the catalogue on apply() or reset(). The distance filter always starts off; the price range, the radius
+// and the open-now switch start from the catalogue (init()).
 class SearchFiltersState : public QObject
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ class SearchFiltersState : public QObject
     Q_PROPERTY(QVariant maxKm READ maxKmForQml NOTIFY changed)   // undefined: none
     Q_PROPERTY(bool distanceEnabled READ distanceEnabled NOTIFY changed)
     Q_PROPERTY(bool locating READ locating NOTIFY changed)
+    Q_PROPERTY(QString priceStartValue READ priceStartValue NOTIFY changed)
+    Q_PROPERTY(QString priceEndValue READ priceEndValue NOTIFY changed)
     Q_PROPERTY(QString priceStartText READ priceStartText NOTIFY changed)
     Q_PROPERTY(QString priceEndText READ priceEndText NOTIFY changed)
     Q_PROPERTY(QString distanceText READ distanceText NOTIFY changed)
@@ -47,6 +49,9 @@ public:
     std::optional<double> maxKm() const { return m_maxKm; }
     bool distanceEnabled() const { return m_distanceEnabled; }
     bool locating() const { return m_locating; }
+    // The slider's value labels, digits grouped: "12 000", "50 000+" at the top of the range.
+    QString priceStartValue() const;
+    QString priceEndValue() const;
     QString priceStartText() const;
     QString priceEndText() const;
     // The radius slider's value (5 km while there is no radius) as a distance text.

@@ -34,10 +34,13 @@ boost::json::object destinationJson(const DestinationRecord& place)
     };
 }
 
-boost::json::object recommendationJson(const RecommendationScorer::Scored& scored)
+boost::json::object recommendationJson(const RecommendationScorer::Scored& scored, Language language)
 {
     boost::json::object json = destinationJson(scored.place);
     json["score"] = scored.score;
-    json["reasons"] = boost::json::value_from(scored.reasons);
+    boost::json::array reasons;
+    for (const LocalizedText& reason : scored.reasons)
+        reasons.emplace_back(reason.in(language));
+    json["reasons"] = std::move(reasons);
     return json;
 }

@@ -11,8 +11,8 @@
 // avg_price_fcfa, best_time, popularity, lat, lng, founded_year, history, maps_url (null when none).
 boost::json::object destinationJson(const DestinationRecord& place);
 
-// A recommendation: the destination with its `score` and `reasons`.
-boost::json::object recommendationJson(const RecommendationScorer::Scored& scored);
+// A recommendation: the destination with its `score` and `reasons` in `language`.
+boost::json::object recommendationJson(const RecommendationScorer::Scored& scored, Language language);
 
 // {"results": [...]}
 template <class Item, class ToJson>

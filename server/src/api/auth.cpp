@@ -44,7 +44,7 @@ void startSession(db::Connection& connection, const ApiContext& context, const s
     sessions.create(tokenHash, userId, now, now + context.settings.auth.tokenLifetime.count());
 }
 
-HttpError tooManyRequests(std::string_view detail, std::chrono::seconds retryAfter)
+HttpError tooManyRequests(TextPair detail, std::chrono::seconds retryAfter)
 {
     return HttpError(status::too_many_requests, detail, {{"Retry-After", std::to_string(retryAfter.count())}});
 }

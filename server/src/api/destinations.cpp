@@ -103,7 +103,11 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
         places.attachPhotos(keptPlaces);
         return kept;
     });
-    co_return Response::json(status::ok, resultsJson(ranked, recommendationJson));
+    Response answer = Response::json(status::ok, resultsJson(ranked, [&](const RecommendationScorer::Scored& scored) {
+        return recommendationJson(scored, request.language);
+    }));
+    answer.headers.emplace_back("Vary", "Accept-Language");
+    co_return answer;
 }
 
 } // namespace

@@ -12,13 +12,13 @@ using boost::beast::http::status;
 
 namespace {
 
-asio::awaitable<Response> health(ApiContext& context, Request&)
+asio::awaitable<Response> health(ApiContext& context, Request& request)
 {
     try {
         context.database.withConnection([](db::Connection& connection) { connection.query("SELECT 1"); });
     } catch (const std::exception& error) {
         std::cerr << "kolavia-server: health check failed: " << error.what() << std::endl;
-        co_return Response::error(status::service_unavailable, texts::databaseUnavailable);
+        co_return Response::error(status::service_unavailable, texts::databaseUnavailable.in(request.language));
     }
     co_return Response::json(status::ok, boost::json::object{{"status", texts::healthOk}});
 }

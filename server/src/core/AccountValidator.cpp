@@ -22,6 +22,14 @@ std::string joined(const auto& keys)
     return text;
 }
 
+// A new address names a domain with a dot inside it ("exemple.cm", never "exemple" nor ".cm"); sign-in
+// keeps accepting any address an account was registered with before this rule.
+bool hasDottedDomain(std::string_view domain)
+{
+    const auto dot = domain.find('.');
+    return dot != std::string_view::npos && dot > 0 && domain.back() != '.';
+}
+
 } // namespace
 
 AccountValidator::AccountValidator(PasswordPolicy password, AccountLimits limits)
@@ -45,7 +53,7 @@ Credentials AccountValidator::credentials(const boost::json::object& body) const
     const std::string_view email = json::requireString(body, "email");
     const std::string_view password = json::requireString(body, "password");
     if (password.size() > m_password.maxBytes)
-        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, "bytes")));
+        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, texts::bytes)));
     return {std::string(utf8::trimmed(email)), std::string(password)};
 }
 
@@ -54,7 +62,7 @@ std::string AccountValidator::avatar(std::optional<std::string_view> key) const
     if (!key)
         throw HttpError::unprocessable(texts::avatarRequired);
     if (!keys::contains(keys::avatars, *key))
-        throw HttpError::unprocessable(std::string(texts::avatarOneOf) + joined(keys::avatars));
+        throw HttpError::unprocessable(texts::avatarOneOf(joined(keys::avatars)));
     return std::string(*key);
 }
 
@@ -65,11 +73,11 @@ std::string AccountValidator::validEmail(std::string_view raw) const
         throw HttpError::unprocessable(texts::fieldError("email", texts::mustNotBeBlank));
     if (utf8::codePoints(email) > m_limits.maxEmailCodePoints)
         throw HttpError::unprocessable(
-            texts::fieldError("email", texts::atMost(m_limits.maxEmailCodePoints, "characters")));
+            texts::fieldError("email", texts::atMost(m_limits.maxEmailCodePoints, texts::characters)));
     if (EmailKey::hasHiddenCharacter(email))
         throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeVisibleEmail));
     const auto at = email.rfind('@');
-    if (at == std::string_view::npos || at == 0 || at + 1 == email.size())
+    if (at == std::string_view::npos || at == 0 || !hasDottedDomain(email.substr(at + 1)))
         throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeEmail));
     return EmailKey::display(email);
 }
@@ -77,10 +85,10 @@ std::string AccountValidator::validEmail(std::string_view raw) const
 std::string AccountValidator::validPassword(std::string_view raw) const
 {
     if (raw.size() > m_password.maxBytes)
-        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, "bytes")));
+        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, texts::bytes)));
     if (utf8::codePoints(raw) < m_password.minCodePoints)
         throw HttpError::unprocessable(
-            texts::fieldError("password", texts::atLeast(m_password.minCodePoints, "characters")));
+            texts::fieldError("password", texts::atLeast(m_password.minCodePoints, texts::characters)));
     return std::string(raw);
 }
 
@@ -91,7 +99,7 @@ std::string AccountValidator::validFullName(std::string_view raw) const
         throw HttpError::unprocessable(texts::fieldError("full_name", texts::mustNotBeBlank));
     if (utf8::codePoints(name) > m_limits.maxFullNameCodePoints)
         throw HttpError::unprocessable(
-            texts::fieldError("full_name", texts::atMost(m_limits.maxFullNameCodePoints, "characters")));
+            texts::fieldError("full_name", texts::atMost(m_limits.maxFullNameCodePoints, texts::characters)));
     return std::string(name);
 }
 
@@ -110,7 +118,7 @@ std::vector<std::string> AccountValidator::validPreferences(const boost::json::o
         const std::string_view key = element.as_string();
         if (!keys::contains(keys::interests, key))
             throw HttpError::unprocessable(
-                texts::fieldError("preferences", std::string(texts::onlyInterests) + joined(keys::interests)));
+                texts::fieldError("preferences", texts::onlyInterests(joined(keys::interests))));
         if (std::find(preferences.begin(), preferences.end(), key) == preferences.end())
             preferences.emplace_back(key);
     }

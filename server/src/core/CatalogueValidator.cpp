@@ -19,12 +19,12 @@ std::optional<std::string_view> parameter(const QueryParams& query, std::string_
     return std::string_view(it->second);
 }
 
-HttpError invalid(std::string_view name, std::string_view problem)
+HttpError invalid(std::string_view name, const LocalizedText& problem)
 {
     return HttpError::unprocessable(texts::queryParamError(name, problem));
 }
 
-std::optional<std::int64_t> integer(const QueryParams& query, std::string_view name, std::string_view problem)
+std::optional<std::int64_t> integer(const QueryParams& query, std::string_view name, const LocalizedText& problem)
 {
     const auto text = parameter(query, name);
     if (!text)
@@ -36,7 +36,7 @@ std::optional<std::int64_t> integer(const QueryParams& query, std::string_view n
     return value;
 }
 
-std::optional<double> number(const QueryParams& query, std::string_view name, std::string_view problem)
+std::optional<double> number(const QueryParams& query, std::string_view name, const LocalizedText& problem)
 {
     const auto text = parameter(query, name);
     if (!text)
@@ -65,7 +65,7 @@ DestinationFilter CatalogueValidator::filter(const QueryParams& query) const
 
     if (const auto q = text(query, "q")) {
         if (utf8::codePoints(*q) > m_limits.maxQueryCodePoints)
-            throw invalid("q", texts::atMost(m_limits.maxQueryCodePoints, "characters"));
+            throw invalid("q", texts::atMost(m_limits.maxQueryCodePoints, texts::characters));
         filter.words = search_text::words(*q);
     }
     if (const auto category = text(query, "category"))
@@ -82,7 +82,7 @@ DestinationFilter CatalogueValidator::filter(const QueryParams& query) const
 
     const auto lat = number(query, "user_lat", texts::mustBeLatitude);
     const auto lng = number(query, "user_lng", texts::mustBeLongitude);
-    const std::string distanceProblem = texts::positiveUpTo(m_limits.maxDistanceKm);
+    const LocalizedText distanceProblem = texts::positiveUpTo(m_limits.maxDistanceKm);
     const auto km = number(query, "max_distance_km", distanceProblem);
     if (lat && (*lat < -90 || *lat > 90))
         throw invalid("user_lat", texts::mustBeLatitude);
@@ -101,7 +101,7 @@ DestinationFilter CatalogueValidator::filter(const QueryParams& query) const
 
 std::int64_t CatalogueValidator::recommendationLimit(const QueryParams& query) const
 {
-    const std::string problem = texts::integerFromTo(1, m_limits.maxRecommendations);
+    const LocalizedText problem = texts::integerFromTo(1, m_limits.maxRecommendations);
     const auto limit = integer(query, "limit", problem);
     if (!limit)
         return m_limits.defaultRecommendations;

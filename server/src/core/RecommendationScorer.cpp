@@ -74,9 +74,9 @@ RecommendationScorer::Scored RecommendationScorer::score(DestinationRecord place
     scored.score += constants::popularityWeight * static_cast<double>(popularity)
                   / static_cast<double>(constants::popularityScale);
     if (place.popularity >= constants::wellLovedPopularity)
-        scored.reasons.emplace_back(texts::reasonWellLoved);
+        scored.reasons.emplace_back(LocalizedText(texts::reasonWellLoved));
     if (scored.reasons.empty())
-        scored.reasons.emplace_back(texts::reasonDiscover);
+        scored.reasons.emplace_back(LocalizedText(texts::reasonDiscover));
 
     scored.score = rounded(scored.score);
     scored.place = std::move(place);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LocalizedText.h"
 #include "db/DestinationRecord.h"
 
 #include <string>
@@ -7,7 +8,7 @@
 
 // Ranks places for one user. The score adds what the user is known to like, interest by interest
 // (a category of the interest, one of its tags), to the place's popularity; each part that counts
-// gives a reason in French. What else is learned about the user later (the categories of their
+// gives a reason, in both languages. What else is learned about the user later (the categories of their
 // trips) becomes one more field of Profile and one more part of the sum.
 class RecommendationScorer
 {
@@ -21,7 +22,7 @@ public:
     {
         DestinationRecord place;
         double score = 0;
-        std::vector<std::string> reasons;
+        std::vector<LocalizedText> reasons;
     };
 
     explicit RecommendationScorer(Profile profile);

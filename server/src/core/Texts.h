@@ -1,135 +1,216 @@
 #pragma once
 
+#include "core/LocalizedText.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// Every text the server sends to clients. The client recognises some of them byte for byte
-// ("Invalid email or password", "Email already registered"), so they never change wording.
+// Every text the server sends to people, in French and English (the answer picks the column its
+// request's Accept-Language asks for, French by default). The client recognises two of them byte for
+// byte ("Invalid email or password", "Email already registered", and their French forms), so those
+// never change wording.
 namespace texts {
 
-inline constexpr std::string_view emailTaken = "Email already registered";
-inline constexpr std::string_view invalidCredentials = "Invalid email or password";
-inline constexpr std::string_view notAuthenticated = "Not authenticated";
-inline constexpr std::string_view invalidToken = "Invalid or expired token";
-inline constexpr std::string_view tooManyLogins = "Too many failed login attempts. Try again later.";
-inline constexpr std::string_view tooManyRegistrations = "Too many accounts created from this address. Try again later.";
-inline constexpr std::string_view hashingBusy = "The server is busy checking passwords. Try again in a moment.";
+inline constexpr TextPair emailTaken{"Cet email est déjà utilisé", "Email already registered"};
+inline constexpr TextPair invalidCredentials{"Email ou mot de passe invalide", "Invalid email or password"};
+inline constexpr TextPair notAuthenticated{"Non authentifié", "Not authenticated"};
+inline constexpr TextPair invalidToken{"Jeton invalide ou expiré", "Invalid or expired token"};
+inline constexpr TextPair tooManyLogins{"Trop de tentatives de connexion échouées. Réessayez plus tard.",
+                                        "Too many failed login attempts. Try again later."};
+inline constexpr TextPair tooManyRegistrations{"Trop de comptes créés depuis cette adresse. Réessayez plus tard.",
+                                               "Too many accounts created from this address. Try again later."};
+inline constexpr TextPair hashingBusy{"Le serveur vérifie trop de mots de passe. Réessayez dans un instant.",
+                                      "The server is busy checking passwords. Try again in a moment."};
 
-inline constexpr std::string_view malformedJson = "Malformed JSON body";
-inline constexpr std::string_view bodyNotObject = "Request body must be a JSON object";
-inline constexpr std::string_view notFound = "Not found";
-inline constexpr std::string_view methodNotAllowed = "Method not allowed";
-inline constexpr std::string_view badTarget = "Malformed request target";
-inline constexpr std::string_view badRequest = "Malformed HTTP request";
-inline constexpr std::string_view bodyTooLarge = "Request body too large";
-inline constexpr std::string_view headerTooLarge = "Request header too large";
-inline constexpr std::string_view noWebSocketHere = "No WebSocket endpoint at this path";
-inline constexpr std::string_view internalError = "Internal server error";
-inline constexpr std::string_view databaseUnavailable = "Database unavailable";
-inline constexpr std::string_view destinationNotFound = "Destination not found";
-inline constexpr std::string_view mediaNotFound = "Media file not found";
-inline constexpr std::string_view rangeNotSatisfiable = "Requested range not satisfiable";
-inline constexpr std::string_view noBodyExpected = "This endpoint takes no request body";
-inline constexpr std::string_view chunkFramingTooLarge = "Chunk header or trailer too large";
-inline constexpr std::string_view transferEncodingNotChunked =
-    "Transfer-Encoding must name chunked once, as its last coding";
-inline constexpr std::string_view transferEncodingInHttp10 = "Transfer-Encoding is not accepted in HTTP/1.0 requests";
-inline constexpr std::string_view hostRequired = "An HTTP/1.1 request needs exactly one Host header";
-inline constexpr std::string_view duplicateHost = "A request may carry only one Host header";
-inline constexpr std::string_view tooManyConnections = "Too many open connections from this address";
-inline constexpr std::string_view outOfDescriptors = "The server has too many open files. Try again in a moment.";
-inline constexpr std::string_view nulInJson = "JSON text must not contain the character U+0000";
+inline constexpr TextPair malformedJson{"Corps JSON mal formé", "Malformed JSON body"};
+inline constexpr TextPair bodyNotObject{"Le corps de la requête doit être un objet JSON",
+                                        "Request body must be a JSON object"};
+inline constexpr TextPair notFound{"Introuvable", "Not found"};
+inline constexpr TextPair methodNotAllowed{"Méthode non autorisée", "Method not allowed"};
+inline constexpr TextPair badTarget{"Cible de requête mal formée", "Malformed request target"};
+inline constexpr TextPair badRequest{"Requête HTTP mal formée", "Malformed HTTP request"};
+inline constexpr TextPair bodyTooLarge{"Corps de requête trop volumineux", "Request body too large"};
+inline constexpr TextPair headerTooLarge{"En-tête de requête trop volumineux", "Request header too large"};
+inline constexpr TextPair noWebSocketHere{"Aucun point WebSocket à ce chemin", "No WebSocket endpoint at this path"};
+inline constexpr TextPair internalError{"Erreur interne du serveur", "Internal server error"};
+inline constexpr TextPair databaseUnavailable{"Base de données indisponible", "Database unavailable"};
+inline constexpr TextPair destinationNotFound{"Lieu introuvable", "Destination not found"};
+inline constexpr TextPair mediaNotFound{"Fichier média introuvable", "Media file not found"};
+inline constexpr TextPair rangeNotSatisfiable{"Plage demandée impossible à satisfaire", "Requested range not satisfiable"};
+inline constexpr TextPair noBodyExpected{"Ce point d'accès ne prend pas de corps de requête",
+                                         "This endpoint takes no request body"};
+inline constexpr TextPair chunkFramingTooLarge{"En-tête ou fin de bloc trop volumineux", "Chunk header or trailer too large"};
+inline constexpr TextPair transferEncodingNotChunked{
+    "Transfer-Encoding doit nommer chunked une seule fois, en dernier codage",
+    "Transfer-Encoding must name chunked once, as its last coding"};
+inline constexpr TextPair transferEncodingInHttp10{"Transfer-Encoding n'est pas accepté dans les requêtes HTTP/1.0",
+                                                   "Transfer-Encoding is not accepted in HTTP/1.0 requests"};
+inline constexpr TextPair hostRequired{"Une requête HTTP/1.1 a besoin d'exactement un en-tête Host",
+                                       "An HTTP/1.1 request needs exactly one Host header"};
+inline constexpr TextPair duplicateHost{"Une requête ne peut porter qu'un seul en-tête Host",
+                                        "A request may carry only one Host header"};
+inline constexpr TextPair tooManyConnections{"Trop de connexions ouvertes depuis cette adresse",
+                                             "Too many open connections from this address"};
+inline constexpr TextPair outOfDescriptors{"Le serveur a trop de fichiers ouverts. Réessayez dans un instant.",
+                                           "The server has too many open files. Try again in a moment."};
+inline constexpr TextPair nulInJson{"Le texte JSON ne doit pas contenir le caractère U+0000",
+                                    "JSON text must not contain the character U+0000"};
 
 // Uploads (multipart/form-data).
-inline constexpr std::string_view notMultipart = "Request body must be multipart/form-data with a boundary";
-inline constexpr std::string_view partTooLarge = "Form part too large";
-inline constexpr std::string_view partHeaderTooLarge = "Form part header too large";
-inline constexpr std::string_view tooManyParts = "Too many form parts";
-inline constexpr std::string_view multipartBadStart = "it does not start with the boundary of its Content-Type";
-inline constexpr std::string_view multipartBadDelimiter = "unexpected bytes after a boundary";
-inline constexpr std::string_view multipartBadPartHeader = "a part header is malformed";
-inline constexpr std::string_view multipartNotFormData = "each part needs one Content-Disposition: form-data";
-inline constexpr std::string_view multipartMissingName = "a part has no name";
-inline constexpr std::string_view multipartNested = "nested multipart parts are not accepted";
-inline constexpr std::string_view multipartTruncated = "it ends before its closing boundary";
+inline constexpr TextPair notMultipart{"Le corps de la requête doit être multipart/form-data avec une limite (boundary)",
+                                       "Request body must be multipart/form-data with a boundary"};
+inline constexpr TextPair partTooLarge{"Partie du formulaire trop volumineuse", "Form part too large"};
+inline constexpr TextPair partHeaderTooLarge{"En-tête de partie du formulaire trop volumineux", "Form part header too large"};
+inline constexpr TextPair tooManyParts{"Trop de parties dans le formulaire", "Too many form parts"};
+inline constexpr TextPair multipartBadStart{"il ne commence pas par la limite (boundary) de son Content-Type",
+                                            "it does not start with the boundary of its Content-Type"};
+inline constexpr TextPair multipartBadDelimiter{"octets inattendus après une limite (boundary)",
+                                                "unexpected bytes after a boundary"};
+inline constexpr TextPair multipartBadPartHeader{"un en-tête de partie est mal formé", "a part header is malformed"};
+inline constexpr TextPair multipartNotFormData{"chaque partie a besoin d'un seul Content-Disposition: form-data",
+                                               "each part needs one Content-Disposition: form-data"};
+inline constexpr TextPair multipartMissingName{"une partie n'a pas de nom", "a part has no name"};
+inline constexpr TextPair multipartNested{"les parties multipart imbriquées ne sont pas acceptées",
+                                          "nested multipart parts are not accepted"};
+inline constexpr TextPair multipartTruncated{"il s'arrête avant sa limite (boundary) de fin",
+                                             "it ends before its closing boundary"};
 
+// Protocol values, not texts for people: the same whatever the language.
 inline constexpr std::string_view healthOk = "ok";
 inline constexpr std::string_view tokenType = "bearer";
 inline constexpr std::string_view serverName = "kolavia-server";
 
 // Validation details: "Field 'email' must be a valid email address".
-inline constexpr std::string_view isRequired = "is required";
-inline constexpr std::string_view mustBeString = "must be a string";
-inline constexpr std::string_view mustNotBeBlank = "must not be blank";
-inline constexpr std::string_view mustBeEmail = "must be a valid email address";
-inline constexpr std::string_view mustBeVisibleEmail =
-    "must not contain invisible characters, control characters or spaces";
-inline constexpr std::string_view mustBeStringArray = "must be an array of strings";
-inline constexpr std::string_view onlyInterests = "may only contain these interests: ";
-inline constexpr std::string_view avatarRequired = "Query parameter 'avatar' is required";
-inline constexpr std::string_view avatarOneOf = "Query parameter 'avatar' must be one of: ";
+inline constexpr TextPair isRequired{"est requis", "is required"};
+inline constexpr TextPair mustBeString{"doit être une chaîne de caractères", "must be a string"};
+inline constexpr TextPair mustNotBeBlank{"ne doit pas être vide", "must not be blank"};
+inline constexpr TextPair mustBeEmail{"doit être une adresse email valide", "must be a valid email address"};
+inline constexpr TextPair mustBeVisibleEmail{
+    "ne doit contenir ni caractères invisibles, ni caractères de contrôle, ni espaces",
+    "must not contain invisible characters, control characters or spaces"};
+inline constexpr TextPair mustBeStringArray{"doit être un tableau de chaînes de caractères", "must be an array of strings"};
+inline constexpr TextPair avatarRequired{"Le paramètre de requête 'avatar' est requis",
+                                         "Query parameter 'avatar' is required"};
+inline constexpr TextPair bytes{"octets", "bytes"};
+inline constexpr TextPair characters{"caractères", "characters"};
 
 // Query parameters: "Query parameter 'min_price' must be a non-negative integer".
-inline constexpr std::string_view mustBeText = "must be valid UTF-8 text";
-inline constexpr std::string_view mustNotContainNul = "must not contain the character U+0000";
-inline constexpr std::string_view mustBeNonNegativeInteger = "must be a non-negative integer";
-inline constexpr std::string_view mustBeLatitude = "must be a number from -90 to 90";
-inline constexpr std::string_view mustBeLongitude = "must be a number from -180 to 180";
-inline constexpr std::string_view minPriceAboveMax = "Query parameter 'min_price' must not be greater than 'max_price'";
-inline constexpr std::string_view coordinatesTogether = "Query parameters 'user_lat' and 'user_lng' go together";
-inline constexpr std::string_view distanceNeedsPosition =
-    "Query parameter 'max_distance_km' needs both 'user_lat' and 'user_lng'";
+inline constexpr TextPair mustBeText{"doit être un texte UTF-8 valide", "must be valid UTF-8 text"};
+inline constexpr TextPair mustNotContainNul{"ne doit pas contenir le caractère U+0000",
+                                            "must not contain the character U+0000"};
+inline constexpr TextPair mustBeNonNegativeInteger{"doit être un entier positif ou nul", "must be a non-negative integer"};
+inline constexpr TextPair mustBeLatitude{"doit être un nombre de -90 à 90", "must be a number from -90 to 90"};
+inline constexpr TextPair mustBeLongitude{"doit être un nombre de -180 à 180", "must be a number from -180 to 180"};
+inline constexpr TextPair minPriceAboveMax{"Le paramètre de requête 'min_price' ne doit pas dépasser 'max_price'",
+                                           "Query parameter 'min_price' must not be greater than 'max_price'"};
+inline constexpr TextPair coordinatesTogether{"Les paramètres de requête 'user_lat' et 'user_lng' vont ensemble",
+                                              "Query parameters 'user_lat' and 'user_lng' go together"};
+inline constexpr TextPair distanceNeedsPosition{
+    "Le paramètre de requête 'max_distance_km' a besoin de 'user_lat' et de 'user_lng'",
+    "Query parameter 'max_distance_km' needs both 'user_lat' and 'user_lng'"};
 
-// Why a place is recommended, shown under its card as they are (French in both languages).
-inline constexpr std::string_view reasonWellLoved = "Très apprécié des Yaoundéens";
-inline constexpr std::string_view reasonDiscover = "À découvrir à Yaoundé";
+// The interests chosen at registration, by key, as people read them.
+inline constexpr std::array<std::pair<std::string_view, TextPair>, 16> interestLabels{{
+    {"food", {"Gastronomie", "Food"}},
+    {"culture", {"Culture", "Culture"}},
+    {"nature", {"Nature", "Nature"}},
+    {"history", {"Histoire", "History"}},
+    {"art", {"Art", "Art"}},
+    {"shopping", {"Shopping", "Shopping"}},
+    {"nightlife", {"Vie nocturne", "Nightlife"}},
+    {"family", {"Famille", "Family"}},
+    {"relax", {"Détente", "Relaxation"}},
+    {"romance", {"Romantique", "Romance"}},
+    {"photo", {"Photo", "Photography"}},
+    {"sport", {"Sport", "Sport"}},
+    {"wildlife", {"Faune", "Wildlife"}},
+    {"hiking", {"Randonnée", "Hiking"}},
+    {"luxury", {"Luxe", "Luxury"}},
+    {"events", {"Événements", "Events"}},
+}};
 
-inline std::string reasonInterest(std::string_view interest)
+// Why a place is recommended, shown under its card as they are.
+inline constexpr TextPair reasonWellLoved{"Très apprécié des Yaoundéens", "Loved by the people of Yaoundé"};
+inline constexpr TextPair reasonDiscover{"À découvrir à Yaoundé", "One to discover in Yaoundé"};
+
+// "Correspond à votre intérêt : Gastronomie": the interest by its label, never its key (a key outside
+// the table, which registration refuses, is shown as it is).
+inline LocalizedText reasonInterest(std::string_view interest)
 {
-    return "Correspond à votre intérêt : " + std::string(interest);
+    TextPair label{interest, interest};
+    for (const auto& [key, text] : interestLabels) {
+        if (key == interest)
+            label = text;
+    }
+    return {"Correspond à votre intérêt : " + std::string(label.french),
+            "Matches your interest: " + std::string(label.english)};
 }
 
-inline std::string queryParamError(std::string_view name, std::string_view problem)
+inline LocalizedText queryParamError(std::string_view name, const LocalizedText& problem)
 {
-    return "Query parameter '" + std::string(name) + "' " + std::string(problem);
+    return {"Le paramètre de requête '" + std::string(name) + "' " + problem.in(Language::french),
+            "Query parameter '" + std::string(name) + "' " + problem.in(Language::english)};
 }
 
 // "Malformed multipart body: a part has no name".
-inline std::string malformedMultipart(std::string_view reason)
+inline LocalizedText malformedMultipart(TextPair reason)
 {
-    return "Malformed multipart body: " + std::string(reason);
+    return {"Corps multipart mal formé : " + std::string(reason.french),
+            "Malformed multipart body: " + std::string(reason.english)};
 }
 
 // "Uploaded file must be one of: image/jpeg, image/png".
-inline std::string fileTypeOneOf(std::string_view types)
+inline LocalizedText fileTypeOneOf(std::string_view types)
 {
-    return "Uploaded file must be one of: " + std::string(types);
+    return {"Le fichier envoyé doit être de l'un de ces types : " + std::string(types),
+            "Uploaded file must be one of: " + std::string(types)};
 }
 
-inline std::string fieldError(std::string_view field, std::string_view problem)
+// "Query parameter 'avatar' must be one of: boy, girl".
+inline LocalizedText avatarOneOf(std::string_view avatars)
 {
-    return "Field '" + std::string(field) + "' " + std::string(problem);
+    return {"Le paramètre de requête 'avatar' doit être l'un de : " + std::string(avatars),
+            "Query parameter 'avatar' must be one of: " + std::string(avatars)};
 }
 
-inline std::string atMost(std::size_t count, std::string_view unit)
+inline LocalizedText onlyInterests(std::string_view interests)
 {
-    return "must be at most " + std::to_string(count) + " " + std::string(unit);
+    return {"ne peut contenir que ces intérêts : " + std::string(interests),
+            "may only contain these interests: " + std::string(interests)};
 }
 
-inline std::string integerFromTo(std::int64_t low, std::int64_t high)
+inline LocalizedText fieldError(std::string_view field, const LocalizedText& problem)
 {
-    return "must be an integer from " + std::to_string(low) + " to " + std::to_string(high);
+    return {"Le champ '" + std::string(field) + "' " + problem.in(Language::french),
+            "Field '" + std::string(field) + "' " + problem.in(Language::english)};
 }
 
-inline std::string positiveUpTo(double high)
+inline LocalizedText atMost(std::size_t count, TextPair unit)
 {
-    return "must be a number greater than 0 and at most " + std::to_string(static_cast<std::int64_t>(high));
+    return {"doit faire au plus " + std::to_string(count) + " " + std::string(unit.french),
+            "must be at most " + std::to_string(count) + " " + std::string(unit.english)};
 }
 
-inline std::string atLeast(std::size_t count, std::string_view unit)
+inline LocalizedText integerFromTo(std::int64_t low, std::int64_t high)
 {
-    return "must be at least " + std::to_string(count) + " " + std::string(unit);
+    return {"doit être un entier de " + std::to_string(low) + " à " + std::to_string(high),
+            "must be an integer from " + std::to_string(low) + " to " + std::to_string(high)};
+}
+
+inline LocalizedText positiveUpTo(double high)
+{
+    const std::string limit = std::to_string(static_cast<std::int64_t>(high));
+    return {"doit être un nombre supérieur à 0 et d'au plus " + limit,
+            "must be a number greater than 0 and at most " + limit};
+}
+
+inline LocalizedText atLeast(std::size_t count, TextPair unit)
+{
+    return {"doit faire au moins " + std::to_string(count) + " " + std::string(unit.french),
+            "must be at least " + std::to_string(count) + " " + std::string(unit.english)};
 }
 
 } // namespace texts

@@ -1,28 +1,29 @@
 #include "http/HttpError.h"
 
-HttpError::HttpError(boost::beast::http::status status, std::string_view detail, HeaderList headers)
-    : std::runtime_error(std::string(detail))
+HttpError::HttpError(boost::beast::http::status status, LocalizedText detail, HeaderList headers)
+    : std::runtime_error(detail.in(Language::english))
     , m_status(status)
     , m_headers(std::move(headers))
+    , m_detail(std::move(detail))
 {
 }
 
-Response HttpError::response() const
+Response HttpError::response(Language language) const
 {
-    return Response::error(m_status, what(), m_headers);
+    return Response::error(m_status, m_detail.in(language), m_headers);
 }
 
-HttpError HttpError::badRequest(std::string_view detail)
+HttpError HttpError::badRequest(LocalizedText detail)
 {
-    return HttpError(boost::beast::http::status::bad_request, detail);
+    return HttpError(boost::beast::http::status::bad_request, std::move(detail));
 }
 
-HttpError HttpError::unprocessable(std::string_view detail)
+HttpError HttpError::unprocessable(LocalizedText detail)
 {
-    return HttpError(boost::beast::http::status::unprocessable_entity, detail);
+    return HttpError(boost::beast::http::status::unprocessable_entity, std::move(detail));
 }
 
-HttpError HttpError::unauthorized(std::string_view detail)
+HttpError HttpError::unauthorized(LocalizedText detail)
 {
-    return HttpError(boost::beast::http::status::unauthorized, detail, {{"WWW-Authenticate", "Bearer"}});
+    return HttpError(boost::beast::http::status::unauthorized, std::move(detail), {{"WWW-Authenticate", "Bearer"}});
 }

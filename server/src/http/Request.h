@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Language.h"
 #include "http/Response.h"
 #include "http/SignInCheck.h"
 #include "http/Target.h"
@@ -22,6 +23,7 @@ struct Request
     HeaderList headers;
     std::string body;
     std::string remoteAddress;
+    Language language = Language::french;   // what its Accept-Language asks for texts for people
     std::optional<SignedInUser> signedIn;   // set on every route declared Access::signedIn
     std::optional<UploadForm> form;         // set on every route declared Body::multipart
 

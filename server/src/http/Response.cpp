@@ -11,5 +11,6 @@ Response Response::error(boost::beast::http::status status, std::string_view det
 {
     Response response = json(status, boost::json::object{{"detail", detail}});
     response.headers = std::move(headers);
+    response.headers.emplace_back("Vary", "Accept-Language");
     return response;
 }

@@ -1,5 +1,6 @@
 #include "http/Session.h"
 
+#include "core/AcceptLanguage.h"
 #include "core/Texts.h"
 #include "http/ClientAddress.h"
 #include "http/ConnectionsPerAddress.h"
@@ -54,6 +55,19 @@ HeaderList headersOf(const http::fields& fields)
     return headers;
 }
 
+// Every Accept-Language field of the request, read as the one list they make together.
+Language languageOf(const http::fields& fields)
+{
+    std::string joined;
+    const auto [first, last] = fields.equal_range(http::field::accept_language);
+    for (auto field = first; field != last; ++field) {
+        if (!joined.empty())
+            joined += ',';
+        joined += field->value();
+    }
+    return languageFromAcceptLanguage(joined);
+}
+
 // Refuses, from the headers alone, a body the route cannot take.
 void checkAnnouncedBody(const BodyReader::HeaderParser& parser, const Body& body)
 {
@@ -94,7 +108,8 @@ asio::awaitable<void> Session::run()
     // Counted for as long as the connection stays open, a WebSocket included.
     const std::optional<ConnectionsPerAddress::Slot> slot = m_context.connections.open(m_peerAddress);
     if (!slot) {
-        co_await refuse(Response::error(http::status::service_unavailable, texts::tooManyConnections),
+        co_await refuse(Response::error(http::status::service_unavailable,
+                                        texts::tooManyConnections.in(Language::french)),
                         defaultHttpVersion);
         co_return;
     }
@@ -154,12 +169,13 @@ asio::awaitable<bool> Session::readHeader(HeaderParser& parser)
     parser.body_limit(boost::none);
     auto [ec, bytes] = co_await http::async_read_header(m_stream, m_buffer, parser, tupleAwaitable);
     if (ec) {
+        // The header was not read whole: its Accept-Language is not known.
         if (auto refusal = readRefusal(ec))
-            co_await refuse(refusal->response(), defaultHttpVersion);
+            co_await refuse(refusal->response(Language::french), defaultHttpVersion);
         co_return false;
     }
     if (auto refusal = framingRefusal(parser.get(), parser.chunked())) {
-        co_await refuse(refusal->response(), parser.get().version());
+        co_await refuse(refusal->response(languageOf(parser.get())), parser.get().version());
         co_return false;
     }
     co_return true;
@@ -172,6 +188,7 @@ asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
     Exchange exchange;
     exchange.bodyRead = parser.is_done();
     Request request;
+    request.language = languageOf(parser.get());
     try {
         const Router::Match match = admit(parser.get(), request);
         checkAnnouncedBody(parser, *match.body);
@@ -186,11 +203,12 @@ asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
         }
         exchange.response = co_await (*match.handler)(request);
     } catch (const HttpError& error) {
-        exchange.response = error.response();
+        exchange.response = error.response(request.language);
     } catch (const std::exception& error) {
         // The path only: queries may carry tokens, bodies passwords.
         std::cerr << "kolavia-server: " << parser.get().method_string() << ' ' << request.path << " failed: " << error.what() << std::endl;
-        exchange.response = Response::error(http::status::internal_server_error, texts::internalError);
+        exchange.response = Response::error(http::status::internal_server_error,
+                                             texts::internalError.in(request.language));
     }
     co_return exchange;
 }
@@ -236,7 +254,7 @@ asio::awaitable<void> Session::upgrade(RequestHead head)
             user = m_context.signIn.requireToken(token == target->query.end() ? std::string_view{} : token->second);
         }
     } catch (const HttpError& error) {
-        refusal = error.response();
+        refusal = error.response(languageOf(head));
     }
     if (refusal) {
         co_await refuse(std::move(*refusal), head.version());

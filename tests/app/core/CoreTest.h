@@ -3,6 +3,7 @@
 // Helpers shared by the client core tests.
 
 #include "core/AppIdentity.h"
+#include "core/SessionRecord.h"
 #include "core/TokenStore.h"
 
 #include <QCoroTask>
@@ -85,6 +86,7 @@ inline void startClean()
     settings.clear();
     settings.sync();
     await(TokenStore::remove());
+    SessionRecord::remove();
 }
 
 // The backend every request of this process goes to; must be set before the first request.

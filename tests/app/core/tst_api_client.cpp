@@ -7,6 +7,7 @@
 #include "core/ApiError.h"
 #include "core/AppStrings.h"
 #include "models/ParseError.h"
+#include "providers/SettingsProvider.h"
 
 #include <QElapsedTimer>
 #include <QHttpMultiPart>
@@ -43,6 +44,12 @@ private Q_SLOTS:
         QTest::newRow("credentials")
             << json(401, R"({"detail": "Invalid email or password"})")
             << m_fr.invalidCredentials() << m_en.invalidCredentials();
+        QTest::newRow("credentials in French")
+            << json(401, R"({"detail": "Email ou mot de passe invalide"})")
+            << m_fr.invalidCredentials() << m_en.invalidCredentials();
+        QTest::newRow("taken e-mail in French")
+            << json(409, R"({"detail": "Cet email est déjà utilisé"})")
+            << m_fr.emailAlreadyRegistered() << m_en.emailAlreadyRegistered();
         QTest::newRow("taken e-mail")
             << json(409, R"({"detail": "Email already registered"})")
             << QStringLiteral("Cet email est déjà utilisé") << QStringLiteral("Email already registered");
@@ -168,6 +175,24 @@ private Q_SLOTS:
         CoreTest::await(TokenStore::remove());
         CoreTest::await(ApiClient::instance().get(QStringLiteral("/me")));
         QVERIFY(m_peer.lastHeader("Authorization").isEmpty());
+    }
+
+    // The backend writes its texts for people in the language the request asks for.
+    void requestsCarryTheLanguageOfTheSettings()
+    {
+        m_peer.setAnswer(RawHttpServer::json(200, "{}"));
+        SettingsProvider settings;
+        CoreTest::await(ApiClient::instance().get(QStringLiteral("/me")));
+        QCOMPARE(m_peer.lastHeader("Accept-Language"), QByteArray("fr"));
+
+        const QList<std::pair<QString, QByteArray>> steps{
+            {QStringLiteral("en"), "en"}, {QStringLiteral("fr"), "fr"}, {QStringLiteral("de"), "en"}};
+        for (const auto& [code, header] : steps) {
+            settings.setLanguage(code);
+            CoreTest::await(ApiClient::instance().post(QStringLiteral("/login"), QJsonObject{}));
+            QCOMPARE(m_peer.lastHeader("Accept-Language"), header);
+        }
+        settings.setLanguage(QStringLiteral("fr"));
     }
 
     void verbsQueriesAndBodies()

@@ -1,7 +1,10 @@
 #include "CoreTest.h"
 
+#include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "core/Avatars.h"
+#include "models/CategoryTable.h"
+#include "models/InterestTable.h"
 
 #include <QTest>
 
@@ -58,6 +61,10 @@ const Text spotChecks[] = {
      "Vous devez suivre cette personne (ou être suivi par elle) pour lui écrire.",
      "You need to follow this person (or be followed by them) to message them."},
     {"typeMessage", &AppStrings::typeMessage, "Écrire un message…", "Type a message…"},
+    {"drawerSuggest", &AppStrings::drawerSuggest, "Suggérer une destination", "Suggest a destination"},
+    {"drawerMap", &AppStrings::drawerMap, "Carte", "Map"},
+    {"onboardingExploreTitle", &AppStrings::onboardingExploreTitle, "Découvrez Yaoundé", "Discover Yaoundé"},
+    {"filtersOpenNow", &AppStrings::filtersOpenNow, "Ouvert maintenant", "Open now"},
 };
 
 QString u(const char* text)
@@ -156,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(fr.greeting(u("Awa")), u("Bonjour, Awa 👋"));
         QCOMPARE(en.greeting(QString()), u("Hello, Explorer 👋"));
         QCOMPARE(fr.greeting(QString()), u("Bonjour, Explorateur 👋"));
-        // The filters sheet speaks French in both languages.
-        QCOMPARE(en.filtersRadius(u("2.5 km")), u("Dans un rayon de 2.5 km"));
+        QCOMPARE(fr.filtersRadius(u("2.5 km")), u("Dans un rayon de 2.5 km"));
+        QCOMPARE(en.filtersRadius(u("2.5 km")), u("Within 2.5 km"));
     }
 
     void likesCount_data()
@@ -206,6 +213,31 @@ private Q_SLOTS:
             for (const QString& name : names)
                 QVERIFY2(!texts.value(name).toString().trimmed().isEmpty(), qPrintable(QLatin1String(code) + QLatin1Char(' ') + name));
         }
+    }
+
+    // Chips and badges show labels: every key of both vocabularies has one in each language, never the
+    // key itself.
+    void everyCategoryAndInterestHasALabelInBothLanguages()
+    {
+        QStringList interests;
+        for (const char* key : AppConstants::interestKeys)
+            interests.append(QString::fromLatin1(key));
+        for (const char* code : {"fr", "en"}) {
+            const QString language = QString::fromLatin1(code);
+            for (const QString& key : CategoryTable::keys()) {
+                const QString label = CategoryTable::label(key, language);
+                QVERIFY2(!label.trimmed().isEmpty() && label != key, qPrintable(language + QLatin1Char(' ') + key));
+            }
+            for (const QString& key : std::as_const(interests)) {
+                const QString label = InterestTable::label(key, language);
+                QVERIFY2(!label.trimmed().isEmpty() && label != key, qPrintable(language + QLatin1Char(' ') + key));
+            }
+        }
+        QCOMPARE(InterestTable::label(QStringLiteral("food"), QStringLiteral("fr")), u("Gastronomie"));
+        QCOMPARE(InterestTable::label(QStringLiteral("nightlife"), QStringLiteral("en")), u("Nightlife"));
+        QCOMPARE(InterestTable::label(QStringLiteral("relax"), QStringLiteral("de")), u("Relaxation"));
+        QCOMPARE(InterestTable::label(QStringLiteral("Food"), QStringLiteral("fr")), u("Food"));
+        QCOMPARE(CategoryTable::label(QStringLiteral("museum"), QStringLiteral("en")), u("Museums"));
     }
 
     void avatars()

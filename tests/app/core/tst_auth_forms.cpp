@@ -52,6 +52,14 @@ private Q_SLOTS:
         QTest::newRow("e-mail letter and @") << "email" << "a@" << true;
         QTest::newRow("e-mail without @") << "email" << "abc" << false;
         QTest::newRow("e-mail empty") << "email" << "" << false;
+        QTest::newRow("new address with a dotted domain") << "newEmail" << "amelie@exemple.cm" << true;
+        QTest::newRow("new address without a dot") << "newEmail" << "amelie@exemple" << false;
+        QTest::newRow("new address, dot only before the @") << "newEmail" << "amelie.n@exemple" << false;
+        QTest::newRow("new address, domain starting with a dot") << "newEmail" << "amelie@.cm" << false;
+        QTest::newRow("new address, domain ending with a dot") << "newEmail" << "amelie@exemple." << false;
+        QTest::newRow("new address without a name") << "newEmail" << "@exemple.cm" << false;
+        QTest::newRow("new address padded") << "newEmail" << " amelie@exemple.cm " << true;
+        QTest::newRow("sign-in keeps any @") << "email" << "amelie@exemple" << true;
         QTest::newRow("password of 6") << "password" << "abcdef" << true;
         QTest::newRow("password of 5") << "password" << "abcde" << false;
         QTest::newRow("spaces count") << "password" << "ab   " << false;
@@ -67,6 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(bool, valid);
         const FieldError error = field == QLatin1String("email")      ? FormValidators::email(value)
+                                 : field == QLatin1String("newEmail") ? FormValidators::newAccountEmail(value)
                                  : field == QLatin1String("password") ? FormValidators::password(value)
                                                                       : FormValidators::name(value);
         QCOMPARE(error == FieldError::None, valid);
@@ -109,6 +118,38 @@ private Q_SLOTS:
         settings.setLanguage(QStringLiteral("en"));
         QCOMPARE(form.emailError(), QStringLiteral("Enter a valid email"));
         QCOMPARE(form.passwordError(), QStringLiteral("Minimum 6 characters"));
+    }
+
+    // After a failed submit, a field that becomes valid loses its message at once; one still invalid
+    // keeps it until the next submit.
+    void errorsClearOnceTheFieldIsValid()
+    {
+        SettingsProvider settings;
+        AuthProvider auth;
+        RegisterScreenState form;
+        form.setAuth(&auth);
+        form.setSettings(&settings);
+        form.setName(QStringLiteral("A"));
+        form.setEmail(QStringLiteral("amelie@exemple"));
+        form.setPassword(QStringLiteral("123"));
+        CoreTest::await(form.submitAsync());
+        QCOMPARE(form.emailError(), QStringLiteral("Entrez un email valide"));
+        QVERIFY(!form.nameError().isEmpty());
+        QVERIFY(!form.passwordError().isEmpty());
+
+        form.setEmail(QStringLiteral("amelie@exemple."));
+        QCOMPARE(form.emailError(), QStringLiteral("Entrez un email valide"));
+        form.setEmail(QStringLiteral("amelie@exemple.cm"));
+        QVERIFY(form.emailError().isEmpty());
+        form.setEmail(QStringLiteral("amelie@exemple"));
+        QVERIFY(form.emailError().isEmpty());   // shown again only by the next submit
+        form.setName(QStringLiteral("Amélie"));
+        QVERIFY(form.nameError().isEmpty());
+        form.setPassword(QStringLiteral("12345"));
+        QCOMPARE(form.passwordError(), QStringLiteral("6 caractères minimum"));
+        form.setPassword(QStringLiteral("123456"));
+        QVERIFY(form.passwordError().isEmpty());
+        QVERIFY(!auth.loading());
     }
 
     void loginFailureReportsTheMappedMessage()
@@ -190,7 +231,7 @@ private Q_SLOTS:
         RegisterScreenState form;
         form.setAuth(&auth);
         form.setName(QStringLiteral(" A "));
-        form.setEmail(QStringLiteral("a@"));
+        form.setEmail(QStringLiteral("a@b.cm"));
         form.setPassword(QStringLiteral("secret"));
         PropertySignals changes(&auth);
         CoreTest::await(form.submitAsync());

@@ -6,8 +6,10 @@
 #include "core/ApiClient.h"
 #include "core/ApiError.h"
 #include "core/AppStrings.h"
+#include "core/SessionRecord.h"
 #include "providers/AuthProvider.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 
@@ -42,6 +44,12 @@ class TestAuthProvider : public QObject
 
     bool signIn(AuthProvider& auth) { return CoreTest::await(auth.login(m_email, password)); }
 
+    // What the session lifecycle keeps on the device beside the token of a signed-in user.
+    static void keepRecordOf(const AuthProvider& auth)
+    {
+        QVERIFY(SessionRecord::write(SessionRecord{*auth.user(), {QStringLiteral("mont-febe")}, {}}));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -57,6 +65,7 @@ private Q_SLOTS:
     {
         QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
         CoreTest::await(TokenStore::remove());
+        SessionRecord::remove();
     }
 
     void registerSignsIn()
@@ -145,6 +154,9 @@ private Q_SLOTS:
 
     void tryAutoLoginWithARejectedTokenForgetsIt()
     {
+        AuthProvider first;
+        QVERIFY(signIn(first));
+        keepRecordOf(first);
         CoreTest::await(TokenStore::write(QStringLiteral("not-a-token")));
         AuthProvider auth;
         PropertySignals changes(&auth);
@@ -152,8 +164,11 @@ private Q_SLOTS:
         QCOMPARE(changes.counts(), (QMap<QString, int>{}));
         QVERIFY(!auth.signedIn());
         QVERIFY(!CoreTest::storedToken());
+        QVERIFY(!SessionRecord::read());
     }
 
+    // Without the user's record on the device there is nothing to show offline: the login screen, the
+    // token kept for a start with the backend.
     void tryAutoLoginWithoutServerKeepsTheToken()
     {
         AuthProvider first;
@@ -171,6 +186,66 @@ private Q_SLOTS:
         AuthProvider online;
         QVERIFY(CoreTest::await(online.tryAutoLogin()));
         QCOMPARE(online.email(), m_email);
+        QVERIFY(!online.offline());
+    }
+
+    void tryAutoLoginWithoutServerSignsInFromTheRecord()
+    {
+        AuthProvider first;
+        QVERIFY(signIn(first));
+        keepRecordOf(first);
+        const std::optional<QString> token = CoreTest::storedToken();
+        m_server.stop();
+
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.tryAutoLogin()));
+        QVERIFY(auth.offline());
+        QCOMPARE(auth.user(), first.user());
+        QCOMPARE(CoreTest::storedToken(), token);
+        // Still out of reach: nothing changes, nothing is forgotten.
+        QVERIFY(!CoreTest::await(auth.confirmSession()));
+        QVERIFY(auth.signedIn() && auth.offline());
+        QCOMPARE(CoreTest::storedToken(), token);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY(CoreTest::await(auth.confirmSession()));
+        QVERIFY(auth.signedIn());
+        QVERIFY(!auth.offline());
+        QCOMPARE(auth.email(), m_email);
+    }
+
+    void offlineSessionRefusedOnceTheServerAnswersSignsOut()
+    {
+        AuthProvider first;
+        QVERIFY(signIn(first));
+        keepRecordOf(first);
+        CoreTest::await(TokenStore::write(QStringLiteral("not-a-token")));
+        m_server.stop();
+        AuthProvider auth;
+        QVERIFY(CoreTest::await(auth.tryAutoLogin()));
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY(!CoreTest::await(auth.confirmSession()));
+        QVERIFY(!auth.signedIn());
+        QVERIFY(!auth.offline());
+        QVERIFY(!CoreTest::storedToken());
+        QVERIFY(!SessionRecord::read());
+    }
+
+    void tryAutoLoginWithoutServerIgnoresADamagedRecord()
+    {
+        AuthProvider first;
+        QVERIFY(signIn(first));
+        QFile record(SessionRecord::filePath());
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write(R"({"user": {"id": "u-1", "full_name": "Awa")");
+        record.close();
+        m_server.stop();
+
+        AuthProvider auth;
+        QVERIFY(!CoreTest::await(auth.tryAutoLogin()));
+        QVERIFY(!auth.signedIn());
+        QVERIFY(CoreTest::storedToken());
     }
 
     void updateAvatarRotatesTheToken()
@@ -189,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(whoAmI(), auth.userId());
 
         CoreTest::await(TokenStore::write(*oldToken));
-        QCOMPARE(whoAmI(), QStringLiteral("Invalid or expired token"));
+        QCOMPARE(whoAmI(), QStringLiteral("Jeton invalide ou expiré"));
         CoreTest::await(TokenStore::write(*newToken));
     }
 
@@ -209,6 +284,7 @@ private Q_SLOTS:
     {
         AuthProvider auth;
         QVERIFY(signIn(auth));
+        keepRecordOf(auth);
         PropertySignals changes(&auth);
         CoreTest::await(auth.logoutAsync());
         const QMap<QString, int> counts = changes.counts();
@@ -218,7 +294,8 @@ private Q_SLOTS:
         QVERIFY(!auth.signedIn());
         QVERIFY(auth.fullName().isEmpty());
         QVERIFY(!CoreTest::storedToken());
-        QCOMPARE(whoAmI(), QStringLiteral("Not authenticated"));
+        QVERIFY(!SessionRecord::read());
+        QCOMPARE(whoAmI(), QStringLiteral("Non authentifié"));
     }
 };
 

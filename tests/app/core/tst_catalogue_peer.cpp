@@ -560,23 +560,27 @@ private Q_SLOTS:
         QCOMPARE(favorites.count(), 0);
     }
 
-    void favoritesLoadFailuresLeaveAnEmptySet_data()
+    // A load that fails keeps what the store holds (a refused token ends the session elsewhere); an
+    // answer without the list is read as no favourites.
+    void favoritesLoadFailuresKeepTheSet_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("refused") << RawHttpServer::json(401, R"({"detail": "Not authenticated"})");
-        QTest::newRow("ids not strings") << RawHttpServer::json(200, R"({"destination_ids": [1, 2]})");
-        QTest::newRow("missing ids") << RawHttpServer::json(200, R"({})");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("refused") << RawHttpServer::json(401, R"({"detail": "Not authenticated"})") << 2;
+        QTest::newRow("ids not strings") << RawHttpServer::json(200, R"({"destination_ids": [1, 2]})") << 2;
+        QTest::newRow("missing ids") << RawHttpServer::json(200, R"({})") << 0;
     }
 
-    void favoritesLoadFailuresLeaveAnEmptySet()
+    void favoritesLoadFailuresKeepTheSet()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(int, kept);
         FavoritesProvider favorites;
         CoreTest::await(favorites.loadAsync());
         QCOMPARE(favorites.count(), 2);
         answerWith(answer);
         CoreTest::await(favorites.loadAsync());
-        QCOMPARE(favorites.count(), 0);
+        QCOMPARE(favorites.count(), kept);
     }
 
     void favoritesScreenSkipsPlacesThatAreGone()
@@ -609,9 +613,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("end");
         QTest::addColumn<QString>("startText");
         QTest::addColumn<QString>("endText");
-        QTest::newRow("bounds 2000 to 10000") << true << 2000.0 << 10000.0 << QStringLiteral("2000 FCFA")
-                                              << QStringLiteral("10000 FCFA");
-        QTest::newRow("no bounds") << false << 0.0 << 50000.0 << QStringLiteral("0 FCFA") << QStringLiteral("50000+ FCFA");
+        QTest::newRow("bounds 2000 to 10000") << true << 2000.0 << 10000.0 << QStringLiteral("2 000 FCFA")
+                                              << QStringLiteral("10 000 FCFA");
+        QTest::newRow("no bounds") << false << 0.0 << 50000.0 << QStringLiteral("0 FCFA") << QStringLiteral("50 000+ FCFA");
     }
 
     void filtersSheetStartsFromTheStore()
@@ -635,7 +639,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.priceEndText(), endText);
         QCOMPARE(sheet.maxKm(), std::optional<double>(2.5));
         QVERIFY(!sheet.distanceEnabled());
-        QVERIFY(!sheet.openNow());
+        QVERIFY(sheet.openNow());   // the switch shows the filter the list is under
         QCOMPARE(sheet.distanceText(), QStringLiteral("2.5 km"));
     }
 
@@ -681,7 +685,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.distanceText(), QStringLiteral("5.0 km"));
         sheet.setMaxKm(0.5);
         QCOMPARE(sheet.distanceText(), QStringLiteral("500 m"));
-        QCOMPARE(sheet.priceEndText(), QStringLiteral("50000+ FCFA"));
+        QCOMPARE(sheet.priceEndText(), QStringLiteral("50 000+ FCFA"));
         sheet.apply();
         QTRY_VERIFY(!store.loading());
         QCOMPARE(lastTarget(),

@@ -208,7 +208,11 @@ private Q_SLOTS:
         QCOMPARE(keys.at(8), QStringLiteral("education"));
         QCOMPARE(keys.last(), QStringLiteral("gaming"));
         QCOMPARE(CategoryTable::icon(QStringLiteral("sports")), QStringLiteral("stadium"));
-        QCOMPARE(CategoryTable::label(QStringLiteral("education")), QStringLiteral("Écoles & Universités"));
+        QCOMPARE(CategoryTable::label(QStringLiteral("education"), QStringLiteral("fr")),
+                 QStringLiteral("Écoles & Universités"));
+        QCOMPARE(CategoryTable::label(QStringLiteral("education"), QStringLiteral("en")),
+                 QStringLiteral("Schools & Universities"));
+        QCOMPARE(CategoryTable::label(QStringLiteral("entertainment"), QStringLiteral("de")), QStringLiteral("Going out"));
         QCOMPARE(CategoryTable::color(QStringLiteral("bar")), QStringLiteral("#C2185B"));
     }
 
@@ -224,7 +228,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QCOMPARE(CategoryTable::icon(key), QStringLiteral("place"));
-        QCOMPARE(CategoryTable::label(key), key);
+        QCOMPARE(CategoryTable::label(key, QStringLiteral("fr")), key);
+        QCOMPARE(CategoryTable::label(key, QStringLiteral("en")), key);
         QCOMPARE(CategoryTable::color(key), QString());
     }
 

@@ -307,7 +307,7 @@ private Q_SLOTS:
             QVERIFY2(!place.reasons.isEmpty(), qPrintable(place.id));
         bool followsInterest = false;
         for (const Destination& place : store.recommendations())
-            followsInterest = followsInterest || place.reasons.join(QLatin1Char(' ')).contains(QStringLiteral("culture"));
+            followsInterest = followsInterest || place.reasons.contains(QStringLiteral("Correspond à votre intérêt : Culture"));
         QVERIFY(followsInterest);
     }
 

@@ -1,5 +1,5 @@
-// Favourites against the real kolavia-server: optimistic toggles, undone when the server refuses or
-// cannot be reached, and the favourites screen's list.
+// Favourites against the real kolavia-server: optimistic toggles, undone when the server refuses them,
+// queued while it cannot be reached and sent in order once it answers, and the favourites screen's list.
 #include "CoreTest.h"
 #include "PropertySignals.h"
 
@@ -9,6 +9,7 @@
 #include "providers/FavoritesProvider.h"
 #include "screens/FavoritesScreenState.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestFavorites : public QObject
@@ -76,9 +77,12 @@ private Q_SLOTS:
         PropertySignals changes(&favorites);
         QCoro::Task<> adding = favorites.toggleAsync(QStringLiteral("no-such-place"));
         QVERIFY(favorites.isFavorite(QStringLiteral("no-such-place")));
+        QSignalSpy refused(&favorites, &FavoritesProvider::changeRefused);
         CoreTest::await(std::move(adding));
         QVERIFY(!favorites.isFavorite(QStringLiteral("no-such-place")));
         QCOMPARE(changes.counts(), (QMap<QString, int>{{"ids", 2}, {"count", 2}}));
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(favorites.pending().isEmpty());
         QVERIFY(stored().isEmpty());
     }
 
@@ -94,19 +98,22 @@ private Q_SLOTS:
         CoreTest::await(std::move(removing));
         QCOMPARE(favorites.ids(), QStringList());
 
-        // A toggle started after the clear is undone as usual.
+        QVERIFY(favorites.pending().isEmpty());
+
+        // A toggle started after the clear is queued as usual.
         CoreTest::await(favorites.toggleAsync(m_places[1]));
-        QCOMPARE(favorites.ids(), QStringList());
+        QCOMPARE(favorites.ids(), QStringList{m_places[1]});
+        QCOMPARE(favorites.pending(), (QList<FavoriteChange>{{m_places[1], true}}));
     }
 
-    void toggleWithoutServerIsUndone_data()
+    void toggleWithoutServerIsQueuedUntilItAnswers_data()
     {
         QTest::addColumn<bool>("wasFavorite");
         QTest::newRow("adding") << false;
         QTest::newRow("removing") << true;
     }
 
-    void toggleWithoutServerIsUndone()
+    void toggleWithoutServerIsQueuedUntilItAnswers()
     {
         QFETCH(bool, wasFavorite);
         FavoritesProvider favorites;
@@ -115,25 +122,70 @@ private Q_SLOTS:
             CoreTest::await(favorites.toggleAsync(m_places[2]));
         else
             CoreTest::await(favorites.toggleAsync(m_places[0]));
-        const QStringList before = favorites.ids();
 
         m_server.stop();
-        QCoro::Task<> toggling = favorites.toggleAsync(m_places[2]);
+        CoreTest::await(favorites.toggleAsync(m_places[2]));
         QCOMPARE(favorites.isFavorite(m_places[2]), !wasFavorite);
-        CoreTest::await(std::move(toggling));
-        QCOMPARE(favorites.isFavorite(m_places[2]), wasFavorite);
-        // An undone removal puts the id back at the end.
-        const QStringList after = favorites.ids();
-        QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
+        QCOMPARE(favorites.pending(), (QList<FavoriteChange>{{m_places[2], !wasFavorite}}));
+        QVERIFY(favorites.offline());
+        // A load without the server keeps the set and the queue.
+        CoreTest::await(favorites.loadAsync());
+        QCOMPARE(favorites.isFavorite(m_places[2]), !wasFavorite);
+        QCOMPARE(favorites.pending().size(), 1);
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        CoreTest::await(favorites.loadAsync());
+        QVERIFY(favorites.pending().isEmpty());
+        QVERIFY(!favorites.offline());
+        QCOMPARE(stored().contains(m_places[2]), !wasFavorite);
+        QCOMPARE(favorites.ids(), stored());
     }
 
-    void failedLoadEmptiesTheSet()
+    // The queue reaches the server once, in the order of the taps; a second tap of a waiting place
+    // cancels the first; a refused one is undone with a word, the others still go through.
+    void queueIsSentOnceInOrderAndRefusalsAreUndone()
+    {
+        FavoritesProvider favorites;
+        QSignalSpy refused(&favorites, &FavoritesProvider::changeRefused);
+        m_server.stop();
+        for (const QString& id : {m_places[2], QStringLiteral("no-such-place"), m_places[0], m_places[1], m_places[1]})
+            CoreTest::await(favorites.toggleAsync(id));
+        QCOMPARE(favorites.pending(),
+                 (QList<FavoriteChange>{{m_places[2], true}, {QStringLiteral("no-such-place"), true}, {m_places[0], true}}));
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        // Two loads at once (the home screen and a pull): each change is still sent once.
+        QCoro::Task<> first = favorites.loadAsync();
+        QCoro::Task<> second = favorites.loadAsync();
+        CoreTest::await(std::move(first));
+        CoreTest::await(std::move(second));
+        QCOMPARE(stored(), (QStringList{m_places[2], m_places[0]}));
+        QCOMPARE(favorites.ids(), (QStringList{m_places[2], m_places[0]}));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().first().toString(), QStringLiteral("no-such-place"));
+        QVERIFY(favorites.pending().isEmpty());
+    }
+
+    void restoredQueueIsSentByTheNextLoad()
+    {
+        FavoritesProvider favorites;
+        favorites.restore({m_places[0]}, {{m_places[0], true}});
+        QVERIFY(favorites.offline());
+        QCOMPARE(favorites.ids(), QStringList{m_places[0]});
+        CoreTest::await(favorites.loadAsync());
+        QCOMPARE(stored(), QStringList{m_places[0]});
+        QVERIFY(favorites.pending().isEmpty());
+        QVERIFY(!favorites.offline());
+    }
+
+    void failedLoadKeepsTheSet()
     {
         FavoritesProvider favorites;
         CoreTest::await(favorites.toggleAsync(m_places[0]));
         m_server.stop();
         CoreTest::await(favorites.loadAsync());
-        QCOMPARE(favorites.count(), 0);
+        QCOMPARE(favorites.ids(), QStringList{m_places[0]});
+        QVERIFY(favorites.offline());
     }
 
     void clearEmptiesTheSet()

@@ -118,7 +118,7 @@ private Q_SLOTS:
             property int categories: Categories.keys.length
             property int categoryCount: Categories.count
             property string fallbackIcon: Categories.icon("zoo")
-            property string museumLabel: Categories.label("museum")
+            property string museumLabel: Categories.label("museum", "fr")
             property string distance: Location.formatKm(0.5)
             property string emoji: Avatars.emojiFor("girl")
             property string shared
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(object->property("emoji").toString(), QStringLiteral("👧"));
         QCOMPARE(object->property("shared").toString(), QStringLiteral("Va voir"));
         QVERIFY(object->property("screenLoading").toBool());
-        QCOMPARE(object->property("endText").toString(), QStringLiteral("50000+ FCFA"));
+        QCOMPARE(object->property("endText").toString(), QStringLiteral("50 000+ FCFA"));
         QCOMPARE(object->property("imageStatus").toString(), QStringLiteral("failed"));
         QVERIFY(engine.imageProvider(QStringLiteral("netcache")));
     }

@@ -1,10 +1,12 @@
 // What the app does with its stores when a session starts and ends, on the real kolavia-server: a
-// sign-in by registration or by a stored session loads them; a sign-out leaves nothing of the user
-// for the next one, not even the late failure of a favourite toggle.
+// sign-in by registration or by a stored session loads them; a start without the server shows what the
+// device kept and catches up once the server answers; a sign-out leaves nothing of the user for the
+// next one, not even the late failure of a favourite toggle or a toggle still waiting for the server.
 #include "CoreTest.h"
 
 #include "TestServer.h"
 #include "core/KolaviaApp.h"
+#include "core/SessionRecord.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
@@ -61,6 +63,7 @@ private Q_SLOTS:
     {
         QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
         CoreTest::await(TokenStore::remove());
+        SessionRecord::remove();
     }
 
     void signOutLeavesNothingForTheNextUser()
@@ -94,6 +97,7 @@ private Q_SLOTS:
         CoreTest::await(std::move(recommending));
         CoreTest::await(std::move(signingOut));
         verifyEmpty(app);
+        QVERIFY(!SessionRecord::read());
 
         QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
         QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Jean Abena"), CoreTest::uniqueEmail("jean"),
@@ -123,6 +127,76 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.destinations()->destinations().isEmpty());
         QTRY_VERIFY(!app.destinations()->recommendations().isEmpty());
         QTRY_COMPARE(app.favorites()->ids(), QStringList{favorite});
+        QCOMPARE(SessionRecord::read()->favoriteIds, QStringList{favorite});
+        QCOMPARE(SessionRecord::read()->user, *app.auth()->user());
+    }
+
+    // The user's record and favourites, and a favourite tapped without the server, outlive the run: the
+    // next start without the server shows them, and the server hears the tap once it answers.
+    void offlineStartShowsWhatTheDeviceKeptAndCatchesUp()
+    {
+        QString kept;
+        QString tapped;
+        {
+            KolaviaApp first(nullptr);
+            QVERIFY(CoreTest::await(first.auth()->registerUser(QStringLiteral("Ngo Bisse"),
+                                                               CoreTest::uniqueEmail("ngo"), m_password, {})));
+            waitForStores(first);
+            kept = first.destinations()->destinations().first().id;
+            tapped = first.destinations()->destinations().last().id;
+            CoreTest::await(first.favorites()->toggleAsync(kept));
+            m_server.stop();
+            CoreTest::await(first.favorites()->toggleAsync(tapped));
+            QCOMPARE(SessionRecord::read()->pendingFavorites, (QList<FavoriteChange>{{tapped, true}}));
+        }
+
+        KolaviaApp app(nullptr);
+        QVERIFY(CoreTest::await(app.auth()->tryAutoLogin()));
+        QVERIFY(app.auth()->offline());
+        QCOMPARE(app.favorites()->ids(), (QStringList{kept, tapped}));
+        QTRY_VERIFY(app.destinations()->isOffline());
+        QVERIFY(!app.destinations()->destinations().isEmpty());
+        QTRY_VERIFY(app.destinations()->recommendationsOffline());
+        QVERIFY(!app.destinations()->hasError());
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        // The first light attempt comes after the first pause, a couple of seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(!app.auth()->offline(), 10000);
+        QTRY_VERIFY(!app.destinations()->isOffline() && !app.destinations()->recommendationsOffline());
+        QTRY_VERIFY(app.favorites()->pending().isEmpty());
+        QTRY_VERIFY(!app.favorites()->offline());
+        FavoritesProvider server;
+        CoreTest::await(server.loadAsync());
+        QCOMPARE(server.ids(), (QStringList{kept, tapped}));
+        QVERIFY(SessionRecord::read()->pendingFavorites.isEmpty());
+    }
+
+    // Signing out drops the queue with the record; a record another account left behind (a run that
+    // ended without signing out) is neither shown to nor sent for the next one.
+    void queueNeverReachesAnotherAccount()
+    {
+        KolaviaApp app(nullptr);
+        QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Awa Mballa"), CoreTest::uniqueEmail("awa"),
+                                                         m_password, {})));
+        waitForStores(app);
+        const QString place = app.destinations()->destinations().first().id;
+        m_server.stop();
+        CoreTest::await(app.favorites()->toggleAsync(place));
+        const SessionRecord left = *SessionRecord::read();
+        QCOMPARE(left.pendingFavorites, (QList<FavoriteChange>{{place, true}}));
+        CoreTest::await(app.auth()->logoutAsync());
+        QVERIFY(!SessionRecord::read());
+        QVERIFY(app.favorites()->pending().isEmpty());
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QVERIFY(SessionRecord::write(left));
+        QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Jean Abena"), CoreTest::uniqueEmail("jean"),
+                                                         m_password, {})));
+        waitForStores(app);
+        QVERIFY(app.favorites()->ids().isEmpty());
+        QVERIFY(app.favorites()->pending().isEmpty());
+        QCOMPARE(SessionRecord::read()->user, *app.auth()->user());
+        QVERIFY(SessionRecord::read()->pendingFavorites.isEmpty());
     }
 };
 

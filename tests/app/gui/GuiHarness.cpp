@@ -4,6 +4,7 @@
 #include "core/AppIdentity.h"
 #include "core/AppTheme.h"
 #include "core/KolaviaApp.h"
+#include "core/SessionRecord.h"
 #include "core/TokenStore.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
@@ -127,6 +128,7 @@ void GuiHarness::resetDevice()
     settings.clear();
     settings.sync();
     QFile::remove(TokenStore::fallbackFilePath());
+    SessionRecord::remove();
 }
 
 void GuiHarness::setPreference(const QString& key, const QVariant& value)
@@ -287,8 +289,13 @@ void GuiHarness::waitForFrame() const
     const QObject listener;
     QObject::connect(m_window, &QQuickWindow::frameSwapped, &listener, [&drawn] { drawn = true; },
                      Qt::QueuedConnection);
-    m_window->update();
-    if (!QTest::qWaitFor([&drawn] { return drawn; }, 5000))
+    // Asked again while waiting: a request made before the window is exposed draws nothing, and a loaded
+    // machine (software rendering under the sanitizers) may take seconds for one large frame.
+    if (!QTest::qWaitFor([&drawn, this] {
+            if (!drawn)
+                m_window->update();
+            return drawn;
+        }, 15000))
         qWarning("no frame was drawn");
 }
 
@@ -392,8 +399,10 @@ void GuiHarness::scrollIntoView(QQuickItem* item)
         target = box.top() - 16;
     else if (box.bottom() > top + viewHeight)
         target = box.bottom() - viewHeight + 16;
-    const double maxY = flickable->property("contentHeight").toDouble() - viewHeight;
-    target = std::max(0.0, std::min(target, maxY));
+    // A list's header lies above its first row, at a negative originY.
+    const double minY = flickable->property("originY").toDouble();
+    const double maxY = minY + flickable->property("contentHeight").toDouble() - viewHeight;
+    target = std::max(minY, std::min(target, maxY));
     if (target != top) {
         flickable->setProperty("contentY", target);
         QCoreApplication::processEvents();

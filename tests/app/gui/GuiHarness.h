@@ -36,7 +36,7 @@ public:
     // Stores a session token where the app looks for it at start, as a sign-in would.
     static bool storeSession(const QString& token);
 
-    // Forgets everything the app stored on this device: preferences and the session token.
+    // Forgets everything the app stored on this device: preferences, the session token and its record.
     static void resetDevice();
     static void setPreference(const QString& key, const QVariant& value);
     static QVariant preference(const QString& key);

@@ -115,13 +115,13 @@ private Q_SLOTS:
         QVERIFY(button);
         QVERIFY(m_gui.click(button));
 
-        QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")),
-                     QStringLiteral("Position indisponible - vérifiez que la localisation est activée."));
-        QQuickItem* bar = m_gui.find(QStringLiteral("snackBar"));
-        QCOMPARE(bar->property("failure").toBool(), true);
-        // Shown over the sheet, not under it: its red is what the window shows at its edge.
-        QTRY_COMPARE(bar->opacity(), 1.0);
-        QCOMPARE(m_gui.pixelAt(bar, QPointF(4, bar->height() / 2)), QColor(0xB3, 0x26, 0x1E));
+        QQuickItem* message = m_gui.waitFor(QStringLiteral("positionUnavailableMessage"), 20000);
+        QVERIFY(message);
+        QCOMPARE(m_gui.textOf(QStringLiteral("positionUnavailableText")),
+                 QStringLiteral("Position indisponible - vérifiez que la localisation est activée."));
+        // Inside the sheet, in the failure red: what the window shows beside its text.
+        QVERIFY(m_gui.waitForRest(message));
+        QCOMPARE(m_gui.pixelAt(message, QPointF(4, message->height() / 2)), QColor(0xB3, 0x26, 0x1E));
         QCOMPARE(m_gui.textOf(QStringLiteral("distanceButton")), QStringLiteral("Filtrer par distance depuis moi"));
         QVERIFY(m_gui.find(QStringLiteral("distanceButton"))->isEnabled());
         QVERIFY(!m_gui.find(QStringLiteral("distanceText")));

@@ -67,9 +67,9 @@ private Q_SLOTS:
         QCOMPARE(m_gui.find(QStringLiteral("desktopSidebar")) != nullptr, wide);
         QCOMPARE(m_gui.find(QStringLiteral("heroBanner")) != nullptr, wide);
 
-        // A drawer opens as the tap is handled.
+        // A drawer opens as the tap is handled, in both layouts.
         QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
-        QCOMPARE(m_gui.find(QStringLiteral("appDrawer")) != nullptr, !wide);
+        QVERIFY(m_gui.find(QStringLiteral("appDrawer")));
     }
 
     // Body widths: 400 and 700 (narrow, full width), 880 and 1180 (wide, minus the 220 side bar).
@@ -236,9 +236,10 @@ private Q_SLOTS:
         QFETCH(bool, atBottom);
         QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* button = m_gui.find(QStringLiteral("appMenuButton"));
-        QCOMPARE(button->position(), QPointF(24, 80));
         const double width = m_gui.window()->width();
         const double height = m_gui.window()->height();
+        // It starts at the left edge just above the bottom bar.
+        QCOMPARE(button->position(), QPointF(24, height - 152));
 
         m_gui.drag(button->mapToScene(QPointF(28, 28)), QPointF(width / 2 + dropX, height + dropY));
         const double expectedX = side == QStringLiteral("right") ? width - 80 : 24;
@@ -310,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Filtres"));
         QCOMPARE(m_gui.textOf(QStringLiteral("priceStartText")), QStringLiteral("0 FCFA"));
-        QCOMPARE(m_gui.textOf(QStringLiteral("priceEndText")), QStringLiteral("50000+ FCFA"));
+        QCOMPARE(m_gui.textOf(QStringLiteral("priceEndText")), QStringLiteral("50 000+ FCFA"));
         QCOMPARE(m_gui.textOf(QStringLiteral("distanceButton")),
                  QStringLiteral("Filtrer par distance depuis moi"));
         QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));
@@ -327,7 +328,7 @@ private Q_SLOTS:
 
         QVERIFY(m_gui.click(button));
         QVERIFY(m_gui.waitFor(QStringLiteral("filtersReset")));
-        QVERIFY(!m_gui.find(QStringLiteral("openNowNote")));   // a new sheet starts with the switch off
+        QVERIFY(m_gui.find(QStringLiteral("openNowNote")));   // the switch shows the filter still on
         QQuickItem* reset = m_gui.find(QStringLiteral("filtersReset"));
         QTRY_VERIFY(reset->mapToScene(QPointF(0, reset->height())).y() <= m_gui.window()->height());
         QVERIFY(m_gui.click(reset));

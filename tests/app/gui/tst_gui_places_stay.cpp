@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <cmath>
+
 class PlacesStayTest : public SignedInTestCase
 {
     Q_OBJECT
@@ -103,7 +105,8 @@ private:
     {
         m_gui.waitForFrame();
         QVERIFY2(before.delegate, after);
-        QVERIFY2(qFuzzyCompare(view->property("contentY").toDouble(), before.contentY),
+        // Within a pixel: a press settles a scrolled grid on a whole pixel, which nobody sees.
+        QVERIFY2(std::abs(view->property("contentY").toDouble() - before.contentY) < 1.0,
                  qPrintable(QStringLiteral("%1: contentY %2, was %3")
                                 .arg(QLatin1String(after))
                                 .arg(view->property("contentY").toDouble())

@@ -104,7 +104,7 @@ HttpAnswer ServerHarness::call(std::string_view method, std::string_view target,
     std::optional<std::string> text;
     if (body)
         text = boost::json::serialize(*body);
-    HttpConnection::Headers headers;
+    HttpConnection::Headers headers{{"Accept-Language", "en"}};
     if (!token.empty())
         headers.emplace_back("Authorization", "Bearer " + token);
     HttpConnection connection(port());
@@ -114,7 +114,7 @@ HttpAnswer ServerHarness::call(std::string_view method, std::string_view target,
 HttpAnswer ServerHarness::callRaw(std::string_view method, std::string_view target, std::string body,
                                   const std::string& token)
 {
-    HttpConnection::Headers headers;
+    HttpConnection::Headers headers{{"Accept-Language", "en"}};
     if (!token.empty())
         headers.emplace_back("Authorization", "Bearer " + token);
     HttpConnection connection(port());

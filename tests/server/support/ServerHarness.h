@@ -46,6 +46,8 @@ public:
     const std::string& databaseUrl() const { return m_databaseUrl; }
     const std::filesystem::path& directory() const { return m_directory; }
 
+    // Both ask for English texts (Accept-Language: en), the language the API tests' expectations are
+    // written in; the server's default language is tested with connections of their own.
     HttpAnswer call(std::string_view method, std::string_view target,
                     std::optional<boost::json::value> body = std::nullopt, const std::string& token = {});
     HttpAnswer callRaw(std::string_view method, std::string_view target, std::string body,
