@@ -2,6 +2,7 @@
 set(KOLAVIA_CORE_SOURCES
   # core: backend client and address rules, session token, strings and formats, avatars, root
   src/core/AppConstants.h
+  src/core/LanguageCode.h
   src/core/AppIdentity.h src/core/AppIdentity.cpp
   src/core/ApiConstants.h src/core/ApiConstants.cpp
   src/core/ApiResponse.h

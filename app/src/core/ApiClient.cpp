@@ -5,6 +5,7 @@
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "core/DeleteLater.h"
+#include "core/LanguageCode.h"
 #include "core/TokenStore.h"
 
 #include <QCoreApplication>
@@ -110,7 +111,7 @@ ApiClient& ApiClient::instance()
 
 void ApiClient::setLanguageCode(const QString& languageCode)
 {
-    m_acceptLanguage = languageCode == QLatin1String("fr") ? QByteArrayLiteral("fr") : QByteArrayLiteral("en");
+    m_acceptLanguage = LanguageCode::isFrench(languageCode) ? QByteArrayLiteral("fr") : QByteArrayLiteral("en");
 }
 
 QCoro::Task<ApiResponse> ApiClient::get(QString path, QUrlQuery query, RequestOptions options)

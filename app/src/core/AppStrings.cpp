@@ -1,5 +1,7 @@
 #include "core/AppStrings.h"
 
+#include "core/LanguageCode.h"
+
 #include <array>
 
 namespace {
@@ -35,7 +37,7 @@ KOLAVIA_TEMPLATE_TEXTS(KOLAVIA_TEMPLATE)
 }   // namespace
 
 AppStrings::AppStrings(QString languageCode)
-    : m_languageCode(std::move(languageCode)), m_isFr(m_languageCode == QLatin1String("fr"))
+    : m_languageCode(std::move(languageCode)), m_isFr(LanguageCode::isFrench(m_languageCode))
 {
 }
 

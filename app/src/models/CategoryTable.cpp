@@ -1,5 +1,7 @@
 #include "models/CategoryTable.h"
 
+#include "core/LanguageCode.h"
+
 #include <array>
 
 namespace {
@@ -76,7 +78,7 @@ QString CategoryTable::label(const QString& key, const QString& languageCode)
     const Category* category = find(key);
     if (!category)
         return key;
-    return QString::fromUtf8(languageCode == QLatin1String("fr") ? category->labelFr : category->labelEn);
+    return QString::fromUtf8(LanguageCode::isFrench(languageCode) ? category->labelFr : category->labelEn);
 }
 
 QString CategoryTable::color(const QString& key)

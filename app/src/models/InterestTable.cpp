@@ -1,5 +1,7 @@
 #include "models/InterestTable.h"
 
+#include "core/LanguageCode.h"
+
 #include <array>
 
 namespace {
@@ -40,7 +42,7 @@ QString InterestTable::label(const QString& key, const QString& languageCode)
 {
     for (const Interest& interest : interests) {
         if (key == QLatin1String(interest.key))
-            return QString::fromUtf8(languageCode == QLatin1String("fr") ? interest.labelFr : interest.labelEn);
+            return QString::fromUtf8(LanguageCode::isFrench(languageCode) ? interest.labelFr : interest.labelEn);
     }
     return key;
 }
