@@ -150,6 +150,11 @@ void GuiHarness::launch(QSize size)
     open(size);
 }
 
+void GuiHarness::launchWithoutWaiting(QSize size)
+{
+    open(size, false);
+}
+
 void GuiHarness::launchAtOwnSize()
 {
     open(std::nullopt);
@@ -161,7 +166,7 @@ qint64 GuiHarness::msSinceFirstFrame() const
     return drawnAt < 0 ? -1 : QDeadlineTimer::current().deadline() - drawnAt;
 }
 
-void GuiHarness::open(std::optional<QSize> size)
+void GuiHarness::open(std::optional<QSize> size, bool waitUntilActive)
 {
     close();
     AppTheme::installFonts();
@@ -183,7 +188,7 @@ void GuiHarness::open(std::optional<QSize> size)
         resize(*size);
     m_window->show();
     m_window->requestActivate();
-    if (!QTest::qWaitForWindowActive(m_window))
+    if (waitUntilActive && !QTest::qWaitForWindowActive(m_window))
         qWarning("window not active");
 }
 

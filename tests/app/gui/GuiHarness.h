@@ -42,6 +42,9 @@ public:
     static QVariant preference(const QString& key);
 
     void launch(QSize size = {400, 800});
+    // Shows the window without waiting for the window manager to activate it, for tests that read
+    // what the first frames show: on a loaded machine activation can take longer than those frames last.
+    void launchWithoutWaiting(QSize size);
     // Milliseconds since the current window drew its first frame; -1 before that.
     qint64 msSinceFirstFrame() const;
     // Opens the window as it opens for a person: at its first or its remembered size.
@@ -105,7 +108,7 @@ public:
     void screenshot(const QString& name) const;
 
 private:
-    void open(std::optional<QSize> size);
+    void open(std::optional<QSize> size, bool waitUntilActive = true);
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;

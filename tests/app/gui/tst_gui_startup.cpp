@@ -21,7 +21,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         GuiHarness::setPreference(QStringLiteral("onboarding_seen_v1"), true);
-        m_gui.launch(size);
+        m_gui.launchWithoutWaiting(size);
 
         QQuickItem* message = m_gui.find(QStringLiteral("loaderMessage"));
         QVERIFY(message);
