@@ -2,10 +2,12 @@
 
 #include "api/ApiContext.h"
 #include "api/auth.h"
+#include "api/destinationPhotos.h"
 #include "api/destinations.h"
 #include "api/favorites.h"
 #include "api/health.h"
 #include "api/media.h"
+#include "api/webApp.h"
 #include "db/Database.h"
 #include "db/Migrations.h"
 #include "db/SeedCatalogue.h"
@@ -109,8 +111,10 @@ public:
         addHealthRoutes(m_router, *m_context);
         addAuthRoutes(m_router, *m_context);
         addDestinationRoutes(m_router, *m_context);
+        addDestinationPhotoRoutes(m_router, *m_context);
         addFavoriteRoutes(m_router, *m_context);
         addMediaRoutes(m_router, *m_context);
+        addWebAppRoutes(m_router);
         m_sessionContext.emplace(SessionContext{m_router, m_webSockets, m_context->authenticator, m_tracker,
                                                 m_openSockets, m_connections, m_settings,
                                                 uploadFolder(m_settings)});

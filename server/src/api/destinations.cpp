@@ -78,6 +78,27 @@ asio::awaitable<Response> destination(ApiContext& context, CatalogueCache& cache
     co_return okWith(*answer);
 }
 
+asio::awaitable<Response> nearby(ApiContext& context, Request& request)
+{
+    const CatalogueValidator::Nearby wanted = context.catalogueValidator.nearby(request.query);
+    const std::string& id = request.param("id");
+    const auto found = context.database.withConnection([&](db::Connection& connection) {
+        DestinationStore places(connection);
+        std::optional<DestinationRecord> place;
+        if (CatalogueValidator::isPossibleId(id))
+            place = places.find(id);
+        return place ? std::optional(places.near(*place, wanted.km, static_cast<std::size_t>(wanted.limit)))
+                     : std::nullopt;
+    });
+    if (!found)
+        throw HttpError(status::not_found, texts::destinationNotFound);
+    co_return Response::json(status::ok, resultsJson(*found, [](const DestinationStore::Nearby& entry) {
+        boost::json::object json = destinationJson(entry.place);
+        json["distance_km"] = entry.distanceKm;
+        return json;
+    }));
+}
+
 // Scores the places that match an interest and the most popular ones: any other place has only its
 // popularity, so it could not rank above those.
 asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
@@ -121,6 +142,8 @@ void addDestinationRoutes(Router& router, ApiContext& context)
                [&context, cache](Request& request) { return search(context, *cache, request); });
     router.add(verb::get, "/destinations/{id}", Body::none(), Access::anyone,
                [&context, cache](Request& request) { return destination(context, *cache, request); });
+    router.add(verb::get, "/destinations/{id}/nearby", Body::none(), Access::anyone,
+               [&context](Request& request) { return nearby(context, request); });
     router.add(verb::get, "/recommendations", Body::none(), Access::signedIn,
                [&context](Request& request) { return recommendations(context, request); });
 }

@@ -4,11 +4,10 @@
 #include "core/Texts.h"
 #include "core/Utf8.h"
 #include "http/ByteRange.h"
+#include "http/EntityTag.h"
 #include "http/HttpDate.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
-
-#include <boost/beast/core/string.hpp>
 
 #include <sstream>
 
@@ -27,29 +26,11 @@ std::string entityTag(std::uint64_t size, fs::file_time_type modified)
     return tag.str();
 }
 
-bool matches(std::string_view ifNoneMatch, std::string_view tag)
-{
-    if (boost::beast::iequals(ifNoneMatch, "*"))
-        return true;
-    while (!ifNoneMatch.empty()) {
-        const auto comma = ifNoneMatch.find(',');
-        std::string_view candidate = utf8::trimmed(ifNoneMatch.substr(0, comma));
-        if (candidate.starts_with("W/"))
-            candidate.remove_prefix(2);
-        if (candidate == tag)
-            return true;
-        if (comma == std::string_view::npos)
-            break;
-        ifNoneMatch.remove_prefix(comma + 1);
-    }
-    return false;
-}
-
 // If-None-Match wins over If-Modified-Since, as RFC 9110 asks.
 bool unchanged(const Request& request, std::string_view tag, std::chrono::sys_seconds modified)
 {
     if (const auto condition = request.header("If-None-Match"))
-        return matches(*condition, tag);
+        return ifNoneMatchNames(*condition, tag);
     if (const auto condition = request.header("If-Modified-Since")) {
         const auto since = http_date::parse(utf8::trimmed(*condition));
         return since && modified <= *since;

@@ -110,6 +110,19 @@ std::int64_t CatalogueValidator::recommendationLimit(const QueryParams& query) c
     return *limit;
 }
 
+CatalogueValidator::Nearby CatalogueValidator::nearby(const QueryParams& query) const
+{
+    const LocalizedText limitProblem = texts::integerFromTo(1, m_limits.maxNearby);
+    const LocalizedText distanceProblem = texts::positiveUpTo(m_limits.maxNearbyKm);
+    const auto limit = integer(query, "limit", limitProblem);
+    const auto km = number(query, "max_km", distanceProblem);
+    if (limit && (*limit < 1 || *limit > m_limits.maxNearby))
+        throw invalid("limit", limitProblem);
+    if (km && (*km <= 0 || *km > m_limits.maxNearbyKm))
+        throw invalid("max_km", distanceProblem);
+    return {limit.value_or(m_limits.defaultNearby), km.value_or(m_limits.defaultNearbyKm)};
+}
+
 bool CatalogueValidator::isPossibleId(std::string_view id)
 {
     // PostgreSQL would cut an id at U+0000 and find the place named by what came before it.

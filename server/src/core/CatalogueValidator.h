@@ -20,6 +20,15 @@ public:
     // limit: an integer from 1 to the maximum, the default when absent.
     std::int64_t recommendationLimit(const QueryParams& query) const;
 
+    // The places near another one: limit (an integer from 1 to the maximum) and max_km (a number above 0
+    // and at most the maximum), each its default when absent.
+    struct Nearby
+    {
+        std::int64_t limit;
+        double km;
+    };
+    Nearby nearby(const QueryParams& query) const;
+
     // Whether a path id could name a place at all (valid text of a bounded length).
     static bool isPossibleId(std::string_view id);
 

@@ -57,11 +57,26 @@ struct CatalogueLimits
     std::int64_t defaultRecommendations = 10;
     std::int64_t maxRecommendations = 50;
     std::size_t recommendationCandidates = 2000;   // places matching the interests that get scored
+    std::int64_t defaultNearby = 6;          // places listed near another one
+    std::int64_t maxNearby = 50;
+    double defaultNearbyKm = 3.0;
+    double maxNearbyKm = 50;
 };
 
 struct MediaPolicy
 {
     std::chrono::seconds cacheMaxAge = std::chrono::hours(24);
+};
+
+// Photos people add to places. Each is decoded and saved again (ImageReencoder) before it is kept.
+struct PhotoPolicy
+{
+    std::size_t uploadBytes = 10 * 1024 * 1024;   // a whole upload
+    std::size_t maxPerPlace = 4;                  // additional photos of one place
+    int maxLongSide = 1600;                       // pixels kept on the longer side; never enlarged
+    // Width times height decoded at most: a small file may announce an enormous picture.
+    std::uint64_t maxPixels = 50'000'000;
+    int jpegQuality = 85;
 };
 
 // Multipart uploads; the size of a whole upload is declared by its route.
@@ -106,6 +121,7 @@ inline constexpr std::size_t maxDestinationIdBytes = 200;   // longer ids name n
 inline constexpr std::size_t ioChunkBytes = 64 * 1024;      // uploads read and files sent per step
 inline constexpr std::size_t storedNameBytes = 16;          // random part of generated file names
 inline constexpr std::string_view temporaryFolder = "tmp";  // uploads in progress, under the data folder
+inline constexpr std::string_view photoFolder = "photos";   // photos added to places, under the media folder
 // Distinct SQL texts kept prepared on one database connection; searches with more words or filters
 // make new texts, so the cache starts afresh when full.
 inline constexpr std::size_t preparedStatementsPerConnection = 128;
@@ -141,6 +157,7 @@ struct Settings
     AccountLimits account;
     CatalogueLimits catalogue;
     MediaPolicy media;
+    PhotoPolicy photos;
     UploadLimits upload;
     WebSocketLimits webSocket;
     HashingLimits hashing;

@@ -39,6 +39,7 @@ inline constexpr TextPair internalError{"Erreur interne du serveur", "Internal s
 inline constexpr TextPair databaseUnavailable{"Base de données indisponible", "Database unavailable"};
 inline constexpr TextPair destinationNotFound{"Lieu introuvable", "Destination not found"};
 inline constexpr TextPair mediaNotFound{"Fichier média introuvable", "Media file not found"};
+inline constexpr TextPair webAppFileNotFound{"Fichier de la page web introuvable", "Web page file not found"};
 inline constexpr TextPair rangeNotSatisfiable{"Plage demandée impossible à satisfaire", "Requested range not satisfiable"};
 inline constexpr TextPair noBodyExpected{"Ce point d'accès ne prend pas de corps de requête",
                                          "This endpoint takes no request body"};
@@ -77,6 +78,11 @@ inline constexpr TextPair multipartNested{"les parties multipart imbriquées ne 
                                           "nested multipart parts are not accepted"};
 inline constexpr TextPair multipartTruncated{"il s'arrête avant sa limite (boundary) de fin",
                                              "it ends before its closing boundary"};
+
+// Photos added to places.
+inline constexpr TextPair unreadableImage{"Le fichier envoyé n'est pas une image lisible en entier",
+                                          "The uploaded file is not an image that can be read whole"};
+inline constexpr TextPair mustBeOneFile{"doit être un seul fichier", "must be a single file"};
 
 // Protocol values, not texts for people: the same whatever the language.
 inline constexpr std::string_view healthOk = "ok";
@@ -167,6 +173,19 @@ inline LocalizedText fileTypeOneOf(std::string_view types)
 {
     return {"Le fichier envoyé doit être de l'un de ces types : " + std::string(types),
             "Uploaded file must be one of: " + std::string(types)};
+}
+
+// "This place already has 4 additional photos (the maximum).", the client's own wording in French.
+inline LocalizedText photoLimitReached(std::size_t count)
+{
+    return {"Cette destination a déjà " + std::to_string(count) + " photos supplémentaires (maximum).",
+            "This place already has " + std::to_string(count) + " additional photos (the maximum)."};
+}
+
+inline LocalizedText imageTooLarge(std::uint64_t pixels)
+{
+    const std::string megapixels = std::to_string(pixels / 1'000'000);
+    return {"L'image dépasse " + megapixels + " mégapixels", "The image is larger than " + megapixels + " megapixels"};
 }
 
 // "Query parameter 'avatar' must be one of: boy, girl".

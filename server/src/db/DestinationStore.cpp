@@ -1,10 +1,15 @@
 #include "db/DestinationStore.h"
 
+#include "core/Clock.h"
+#include "core/Random.h"
 #include "core/SearchText.h"
+#include "core/Settings.h"
 #include "core/Utf8.h"
 #include "db/StringListColumn.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -150,6 +155,32 @@ std::string postgresTextSearch(const std::vector<std::string>& words, std::vecto
     return " FROM destinations d JOIN destination_search ON destination_search.destination_id = d.id";
 }
 
+// Conditions keeping the places of the box around the circle, for the position index; the corners
+// the circle leaves out are dropped by distance afterwards.
+void narrowToCircle(geo::Point centre, double km, std::vector<std::string>& conditions, db::Params& params)
+{
+    const auto box = geo::BoundingBox::around(centre, km);
+    conditions.push_back("d.lat >= ? AND d.lat <= ?");
+    params.emplace_back(box.minLat);
+    params.emplace_back(box.maxLat);
+    if (!box.allLongitudes) {
+        conditions.push_back(box.crossesAntimeridian ? "(d.lng >= ? OR d.lng <= ?)" : "d.lng >= ? AND d.lng <= ?");
+        params.emplace_back(box.minLng);
+        params.emplace_back(box.maxLng);
+    }
+}
+
+// Photo ids sort in the order of their upload: the table orders a place's photos by the second of
+// their upload, then by id, and several may come within one second.
+std::string photoId()
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    char time[17];
+    std::snprintf(time, sizeof time, "%016llx", static_cast<unsigned long long>(micros));
+    return time + random_text::hex(constants::storedNameBytes);
+}
+
 } // namespace
 
 bool DestinationStore::insert(const DestinationRecord& place, std::int64_t now)
@@ -269,17 +300,8 @@ std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter&
         conditions.push_back("d.avg_price_fcfa <= ?");
         params.emplace_back(*filter.maxPrice);
     }
-    if (filter.radius) {
-        const auto box = geo::BoundingBox::around(filter.radius->centre, filter.radius->km);
-        conditions.push_back("d.lat >= ? AND d.lat <= ?");
-        params.emplace_back(box.minLat);
-        params.emplace_back(box.maxLat);
-        if (!box.allLongitudes) {
-            conditions.push_back(box.crossesAntimeridian ? "(d.lng >= ? OR d.lng <= ?)" : "d.lng >= ? AND d.lng <= ?");
-            params.emplace_back(box.minLng);
-            params.emplace_back(box.maxLng);
-        }
-    }
+    if (filter.radius)
+        narrowToCircle(filter.radius->centre, filter.radius->km, conditions, params);
 
     for (std::size_t i = 0; i < conditions.size(); ++i)
         sql += (i ? " AND " : " WHERE ") + conditions[i];
@@ -368,6 +390,66 @@ void DestinationStore::attachPhotos(const std::vector<DestinationRecord*>& place
         for (const db::Row& row : rows)
             byId.at(row.text(0))->images.push_back(row.text(1));
     }
+}
+
+std::vector<DestinationStore::Nearby> DestinationStore::near(const DestinationRecord& centre, double km,
+                                                             std::size_t limit)
+{
+    const geo::Point point{centre.lat, centre.lng};
+    std::vector<std::string> conditions{"d.id <> ?"};
+    db::Params params{centre.id};
+    narrowToCircle(point, km, conditions, params);
+    std::string sql = "SELECT " + std::string(columns) + " FROM destinations d";
+    for (std::size_t i = 0; i < conditions.size(); ++i)
+        sql += (i ? " AND " : " WHERE ") + conditions[i];
+
+    std::vector<Nearby> nearby;
+    for (DestinationRecord& place : read(sql, params)) {
+        const double distance = geo::distanceKm(point, {place.lat, place.lng});
+        if (distance <= km)
+            nearby.push_back({std::move(place), distance});
+    }
+    std::sort(nearby.begin(), nearby.end(), [](const Nearby& a, const Nearby& b) {
+        return a.distanceKm != b.distanceKm ? a.distanceKm < b.distanceKm : a.place.id < b.place.id;
+    });
+    if (nearby.size() > limit)
+        nearby.resize(limit);
+    std::vector<DestinationRecord*> kept;
+    for (Nearby& entry : nearby)
+        kept.push_back(&entry.place);
+    attachPhotos(kept);
+    return nearby;
+}
+
+DestinationStore::PhotoAddition DestinationStore::addPhoto(std::string_view id, const std::string& path,
+                                                           const std::string& uploadedBy, std::size_t maxPhotos)
+{
+    const std::string lock = m_connection.dialect() == db::Dialect::Postgres ? " FOR UPDATE" : "";
+    db::Rows place = m_connection.query("SELECT id FROM destinations WHERE id = ?" + lock, {std::string(id)});
+    if (place.empty())
+        place = m_connection.query("SELECT d.id FROM destination_aliases a JOIN destinations d ON d.id = a.destination_id"
+                                   " WHERE a.old_id = ?" + std::string(lock.empty() ? "" : " FOR UPDATE OF d"),
+                                   {std::string(id)});
+    if (place.empty())
+        return {};
+    const std::string placeId = place.at(0).text(0);
+    const std::int64_t count =
+        m_connection.query("SELECT COUNT(*) FROM destination_photos WHERE destination_id = ?", {placeId}).at(0).integer(0);
+    if (count >= static_cast<std::int64_t>(maxPhotos))
+        return {PhotoOutcome::full, photosOf(placeId)};
+    m_connection.exec("INSERT INTO destination_photos (id, destination_id, path, uploaded_by, created_at)"
+                      " VALUES (?, ?, ?, ?, ?)",
+                      {photoId(), placeId, path, uploadedBy, unixNow()});
+    return {PhotoOutcome::added, photosOf(placeId)};
+}
+
+std::vector<std::string> DestinationStore::photosOf(const std::string& id)
+{
+    std::vector<std::string> paths;
+    for (const db::Row& row :
+         m_connection.query("SELECT path FROM destination_photos WHERE destination_id = ? ORDER BY created_at, id", {id}))
+        paths.push_back(row.text(0));
+    return paths;
 }
 
 // Byte order of the UTF-8 names, which is code point order, in both databases whatever their locale.

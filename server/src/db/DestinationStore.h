@@ -44,9 +44,30 @@ public:
 
     void attachPhotos(const std::vector<DestinationRecord*>& places);
 
+    // The places within `km` of `centre`, itself left out, nearest first (then by id), at most `limit`.
+    struct Nearby
+    {
+        DestinationRecord place;
+        double distanceKm = 0;
+    };
+    std::vector<Nearby> near(const DestinationRecord& centre, double km, std::size_t limit);
+
+    enum class PhotoOutcome { added, full, noSuchPlace };
+    struct PhotoAddition
+    {
+        PhotoOutcome outcome = PhotoOutcome::noSuchPlace;
+        std::vector<std::string> images;   // the place's photos afterwards, oldest first
+    };
+    // Adds the photo unless the place (or the place its old id joined) has `maxPhotos` already. Inside a
+    // transaction, which the place's row lock (or SQLite's write lock) turns into one step, so that
+    // uploads racing each other never go beyond the maximum.
+    PhotoAddition addPhoto(std::string_view id, const std::string& path, const std::string& uploadedBy,
+                           std::size_t maxPhotos);
+
 private:
     void index(const DestinationRecord& place);
     std::vector<DestinationRecord> read(const std::string& sql, const db::Params& params);
+    std::vector<std::string> photosOf(const std::string& id);
     void attachPhotos(std::vector<DestinationRecord>& places);
     std::string byPopularity() const;
 

@@ -1,0 +1,141 @@
+#include "api/destinationPhotos.h"
+
+#include "api/ApiContext.h"
+#include "core/CatalogueValidator.h"
+#include "core/ImageReencoder.h"
+#include "core/Random.h"
+#include "core/Texts.h"
+#include "db/Database.h"
+#include "db/DestinationStore.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+#include "http/TemporaryFile.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <memory>
+#include <type_traits>
+
+namespace asio = boost::asio;
+namespace fs = std::filesystem;
+using boost::beast::http::status;
+using boost::beast::http::verb;
+
+namespace {
+
+// Runs blocking work on the pool and resumes the caller on its own executor; an exception of the work
+// is thrown to the caller.
+template <class Work>
+asio::awaitable<std::invoke_result_t<Work&>> onPool(asio::any_io_executor pool, Work work)
+{
+    co_return co_await asio::co_spawn(
+        pool, [&work]() -> asio::awaitable<std::invoke_result_t<Work&>> { co_return work(); }, asio::use_awaitable);
+}
+
+// A photo moved into the media folder, removed again unless the database took it.
+class StoredPhoto
+{
+public:
+    explicit StoredPhoto(fs::path file) : m_file(std::move(file)) {}
+    ~StoredPhoto()
+    {
+        std::error_code ignored;
+        if (!m_kept)
+            fs::remove(m_file, ignored);
+    }
+    StoredPhoto(const StoredPhoto&) = delete;
+    StoredPhoto& operator=(const StoredPhoto&) = delete;
+
+    void keep() { m_kept = true; }
+
+private:
+    fs::path m_file;
+    bool m_kept = false;
+};
+
+UploadedFile& photoOf(UploadForm& form)
+{
+    UploadedFile* photo = nullptr;
+    for (UploadedFile& file : form.files) {
+        if (file.fieldName() != "photo")
+            continue;
+        if (photo)
+            throw HttpError::unprocessable(texts::fieldError("photo", texts::mustBeOneFile));
+        photo = &file;
+    }
+    if (!photo)
+        throw HttpError::unprocessable(texts::fieldError("photo", texts::isRequired));
+    return *photo;
+}
+
+HttpError refusalOf(const ImageReencoder::Refused& refused, const PhotoPolicy& policy)
+{
+    if (refused.reason() == ImageReencoder::Refused::Reason::tooManyPixels)
+        return HttpError::unprocessable(texts::imageTooLarge(policy.maxPixels));
+    return HttpError::unprocessable(texts::unreadableImage);
+}
+
+// A place that has all its photos already is refused before the picture is decoded; the count that
+// decides is the one taken again with the photo's insertion.
+void checkRoomFor(ApiContext& context, const std::string& id)
+{
+    const auto place = context.database.withConnection([&](db::Connection& connection) {
+        return CatalogueValidator::isPossibleId(id) ? DestinationStore(connection).find(id) : std::nullopt;
+    });
+    if (!place)
+        throw HttpError(status::not_found, texts::destinationNotFound);
+    if (place->images.size() >= context.settings.photos.maxPerPlace)
+        throw HttpError(status::conflict, texts::photoLimitReached(context.settings.photos.maxPerPlace));
+}
+
+asio::awaitable<Response> addPhoto(ApiContext& context, const ImageReencoder& reencoder, Request& request)
+{
+    const std::string& id = request.param("id");
+    checkRoomFor(context, id);
+    const UploadedFile& photo = photoOf(request.upload());
+
+    TemporaryFile reencoded(fs::path(context.settings.dataDir) / constants::temporaryFolder);
+    reencoded.close();
+    FileType type;
+    try {
+        type = co_await onPool(context.blockingPool,
+                               [&] { return reencoder.reencode(photo.path(), photo.type(), reencoded.path()); });
+    } catch (const ImageReencoder::Refused& refused) {
+        throw refusalOf(refused, context.settings.photos);
+    }
+
+    const fs::path folder = fs::path(context.settings.dataDir) / "media" / constants::photoFolder;
+    fs::create_directories(folder);
+    const std::string name = random_text::hex(constants::storedNameBytes) + std::string(file_types::extension(type));
+    reencoded.moveTo(folder / name);
+    StoredPhoto stored(folder / name);
+
+    const std::string path = "/media/" + std::string(constants::photoFolder) + "/" + name;
+    const auto addition = context.database.transaction([&](db::Connection& connection) {
+        return DestinationStore(connection).addPhoto(id, path, request.user().userId,
+                                                     context.settings.photos.maxPerPlace);
+    });
+    switch (addition.outcome) {
+    case DestinationStore::PhotoOutcome::noSuchPlace:
+        throw HttpError(status::not_found, texts::destinationNotFound);
+    case DestinationStore::PhotoOutcome::full:
+        throw HttpError(status::conflict, texts::photoLimitReached(context.settings.photos.maxPerPlace));
+    case DestinationStore::PhotoOutcome::added:
+        break;
+    }
+    stored.keep();
+    boost::json::array images(addition.images.begin(), addition.images.end());
+    co_return Response::json(status::ok, boost::json::object{{"images", std::move(images)}});
+}
+
+} // namespace
+
+void addDestinationPhotoRoutes(Router& router, ApiContext& context)
+{
+    // Shared by the route's handler, so it lives as long as the router does.
+    const auto reencoder = std::make_shared<const ImageReencoder>(context.settings.photos);
+    router.add(verb::post, "/destinations/{id}/photos", Body::multipart(context.settings.photos.uploadBytes),
+               Access::signedIn,
+               [&context, reencoder](Request& request) { return addPhoto(context, *reencoder, request); });
+}
