@@ -1,7 +1,6 @@
 #include "api/destinationPhotos.h"
 
 #include "api/ApiContext.h"
-#include "core/CatalogueValidator.h"
 #include "core/ImageReencoder.h"
 #include "core/Random.h"
 #include "core/Texts.h"
@@ -80,9 +79,8 @@ HttpError refusalOf(const ImageReencoder::Refused& refused, const PhotoPolicy& p
 // decides is the one taken again with the photo's insertion.
 void checkRoomFor(ApiContext& context, const std::string& id)
 {
-    const auto place = context.database.withConnection([&](db::Connection& connection) {
-        return CatalogueValidator::isPossibleId(id) ? DestinationStore(connection).find(id) : std::nullopt;
-    });
+    const auto place = context.database.withConnection(
+        [&](db::Connection& connection) { return DestinationStore(connection).find(id); });
     if (!place)
         throw HttpError(status::not_found, texts::destinationNotFound);
     if (place->images.size() >= context.settings.photos.maxPerPlace)

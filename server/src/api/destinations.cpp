@@ -84,9 +84,7 @@ asio::awaitable<Response> nearby(ApiContext& context, Request& request)
     const std::string& id = request.param("id");
     const auto found = context.database.withConnection([&](db::Connection& connection) {
         DestinationStore places(connection);
-        std::optional<DestinationRecord> place;
-        if (CatalogueValidator::isPossibleId(id))
-            place = places.find(id);
+        const std::optional<DestinationRecord> place = places.find(id);
         return place ? std::optional(places.near(*place, wanted.km, static_cast<std::size_t>(wanted.limit)))
                      : std::nullopt;
     });

@@ -1,5 +1,6 @@
 #include "db/DestinationStore.h"
 
+#include "core/CatalogueValidator.h"
 #include "core/Clock.h"
 #include "core/Random.h"
 #include "core/SearchText.h"
@@ -232,6 +233,8 @@ void DestinationStore::index(const DestinationRecord& place)
 
 std::optional<DestinationRecord> DestinationStore::find(std::string_view id)
 {
+    if (!CatalogueValidator::isPossibleId(id))
+        return std::nullopt;
     auto places = read("SELECT " + std::string(columns) + " FROM destinations d WHERE d.id = ?", {std::string(id)});
     if (places.empty())
         places = read("SELECT " + std::string(columns)

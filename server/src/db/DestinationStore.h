@@ -19,7 +19,8 @@ public:
 
     // False when a place with this id exists already (it is left as it was).
     bool insert(const DestinationRecord& place, std::int64_t now);
-    // Also by the id of a place merged into another one, which answers the place it joined.
+    // Also by the id of a place merged into another one, which answers the place it joined. An id that
+    // could name no place (CatalogueValidator::isPossibleId) finds nothing without a query.
     std::optional<DestinationRecord> find(std::string_view id);
     bool exists(std::string_view id);
     // The place's photos and the old ids naming it go to `intoId`, then the place is removed and its
