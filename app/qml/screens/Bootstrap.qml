@@ -15,6 +15,7 @@ Page {
         id: startup
         auth: App.auth
         settings: App.settings
+        waitsForLoaderFrame: true
     }
 
     Component.onCompleted: startup.start()

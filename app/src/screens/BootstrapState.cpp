@@ -9,6 +9,10 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+constexpr auto loaderFrameCheck = 16ms;
+
 QCoro::Task<> loadSettingsOf(QPointer<SettingsProvider> settings)
 {
     if (settings)
@@ -48,6 +52,14 @@ void BootstrapState::setMinimumDuration(int milliseconds)
     if (m_minimumDuration == milliseconds)
         return;
     m_minimumDuration = milliseconds;
+    Q_EMIT changed();
+}
+
+void BootstrapState::setWaitsForLoaderFrame(bool waits)
+{
+    if (m_waitsForLoaderFrame == waits)
+        return;
+    m_waitsForLoaderFrame = waits;
     Q_EMIT changed();
 }
 
@@ -107,9 +119,12 @@ QCoro::Task<> BootstrapState::run()
     WaitClock& clock = *m_clock;
     m_minimumEnd = clock.now() + std::chrono::milliseconds(m_minimumDuration);
     const Result result = co_await work(self, stepsWithDefaults());
-    // The end may move later while waiting, when the loader's first frame comes late.
-    while (self && m_minimumEnd > clock.now())
-        co_await clock.sleepFor(m_minimumEnd - clock.now());
+    // The end may move later while waiting, when the loader's first frame comes late. A frame still
+    // awaited once the minimum is over is looked for between short waits.
+    while (self && (m_minimumEnd > clock.now() || (m_waitsForLoaderFrame && !m_loaderShown))) {
+        const auto untilEnd = m_minimumEnd - clock.now();
+        co_await clock.sleepFor(untilEnd > 0ms ? untilEnd : loaderFrameCheck);
+    }
     if (!self)
         co_return;
     m_loggedIn = result.loggedIn;

@@ -14,7 +14,9 @@
 // The start-up sequence: load the settings, check a stored session, read the onboarding flag, and then
 // choose the first screen. It lasts at least `minimumDuration` ms, counted from its start, so the work
 // runs inside that time rather than before it, and from the loader's first frame, so a slow first frame
-// never shortens what a person sees of the loader.
+// never shortens what a person sees of the loader. With `waitsForLoaderFrame` (the app's view sets it),
+// the sequence does not end before that first frame has been heard: a window drawn for the first time
+// after the minimum had already run out would otherwise show its loader for a blink only.
 class BootstrapState : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class BootstrapState : public QObject
     Q_PROPERTY(AuthProvider* auth READ auth WRITE setAuth NOTIFY changed)
     Q_PROPERTY(SettingsProvider* settings READ settings WRITE setSettings NOTIFY changed)
     Q_PROPERTY(int minimumDuration READ minimumDuration WRITE setMinimumDuration NOTIFY changed)
+    Q_PROPERTY(bool waitsForLoaderFrame READ waitsForLoaderFrame WRITE setWaitsForLoaderFrame NOTIFY changed)
     // "loading" while the sequence runs, then "onboarding", "login" or "home".
     Q_PROPERTY(QString screen READ screen NOTIFY changed)
     Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY changed)
@@ -46,6 +49,8 @@ public:
     void setSettings(SettingsProvider* settings);
     int minimumDuration() const { return m_minimumDuration; }
     void setMinimumDuration(int milliseconds);
+    bool waitsForLoaderFrame() const { return m_waitsForLoaderFrame; }
+    void setWaitsForLoaderFrame(bool waits);
     void setSteps(Steps steps);
     // The clock the minimum duration is measured on; the system's unless a test moves its own.
     void setClock(WaitClock& clock) { m_clock = &clock; }
@@ -78,6 +83,7 @@ private:
     QPointer<AuthProvider> m_auth;
     QPointer<SettingsProvider> m_settings;
     int m_minimumDuration;
+    bool m_waitsForLoaderFrame = false;
     Steps m_steps;
     WaitClock* m_clock = &WaitClock::system();
     bool m_started = false;

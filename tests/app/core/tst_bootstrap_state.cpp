@@ -141,6 +141,30 @@ private Q_SLOTS:
         QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
     }
 
+    // A window drawn for the first time after the minimum has run out (a loaded machine) still shows
+    // its loader for the whole minimum, counted from that frame.
+    void frameAfterTheMinimumStillGetsTheWholeMinimum()
+    {
+        ManualClock clock;
+        BootstrapState bootstrap;
+        bootstrap.setClock(clock);
+        bootstrap.setWaitsForLoaderFrame(true);
+        bootstrap.setSteps({[&] { return clock.sleepFor(0ms); }, [] { return answer(false); },
+                            [] { return answer(true); }});
+        bootstrap.start();
+        clock.advance(0ms);
+        settle();
+        clock.advance(1500ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        bootstrap.loaderShown();
+        clock.advance(899ms);
+        settle();
+        QCOMPARE(bootstrap.screen(), QStringLiteral("loading"));
+        clock.advance(20ms);
+        QTRY_COMPARE(bootstrap.screen(), QStringLiteral("login"));
+    }
+
     void startsOnlyOnce()
     {
         int loads = 0;
