@@ -13,6 +13,17 @@ ApplicationWindow {
     function openSettings() { stack.push(settingsPage) }
     function openAbout() { stack.push(aboutPage) }
     function openFavorites() { stack.push(favoritesPage) }
+    function openDestination(destination) { stack.push(destinationPage, { destination: destination }) }
+    // The scanner gives way to the place it read, so going back leaves the scanner.
+    function replaceTopWithDestination(destination) {
+        stack.replace(stack.currentItem, destinationPage, { destination: destination })
+    }
+    function openDirections(destination) { stack.push(directionsPage, { destination: destination }) }
+    function openLocationView(latitude, longitude, label) {
+        stack.push(locationViewPage, { latitude: latitude, longitude: longitude, label: label })
+    }
+    function openExploreMap() { stack.push(exploreMapPage) }
+    function openQrScanner() { stack.push(qrScanPage) }
     function goBack() { if (stack.depth > 1) stack.pop() }
     // Sign-in: the home screen takes the top page.
     function enterHome() { stack.replace(stack.currentItem, homePage) }
@@ -105,4 +116,9 @@ ApplicationWindow {
     Component { id: settingsPage; SettingsScreen { } }
     Component { id: aboutPage; AboutScreen { } }
     Component { id: favoritesPage; FavoritesScreen { } }
+    Component { id: destinationPage; DestinationDetailScreen { } }
+    Component { id: directionsPage; DirectionsScreen { } }
+    Component { id: locationViewPage; LocationViewScreen { } }
+    Component { id: exploreMapPage; ExploreMapScreen { } }
+    Component { id: qrScanPage; QrScanScreen { } }
 }

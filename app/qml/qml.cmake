@@ -3,14 +3,19 @@ set(KOLAVIA_QML_FILES
   qml/Main.qml
   qml/screens/AboutScreen.qml
   qml/screens/AppMenuSheet.qml
+  qml/screens/DestinationDetailScreen.qml
+  qml/screens/DirectionsScreen.qml
+  qml/screens/ExploreMapScreen.qml
   qml/screens/Bootstrap.qml
   qml/screens/ExploreTab.qml
   qml/screens/FavoritesScreen.qml
   qml/screens/HomeScreen.qml
+  qml/screens/LocationViewScreen.qml
   qml/screens/LoginScreen.qml
   qml/screens/OnboardingScreen.qml
   qml/screens/PlaceholderTab.qml
   qml/screens/ProfileTab.qml
+  qml/screens/QrScanScreen.qml
   qml/screens/RecommendationsTab.qml
   qml/screens/RegisterScreen.qml
   qml/screens/SearchFiltersSheet.qml
@@ -29,7 +34,11 @@ set(KOLAVIA_QML_FILES
   qml/widgets/CountBadge.qml
   qml/widgets/DesktopDestCard.qml
   qml/widgets/DesktopSidebar.qml
+  qml/widgets/DestinationActivitySection.qml
+  qml/widgets/DestinationGallery.qml
+  qml/widgets/DestinationQrDialog.qml
   qml/widgets/DiagonalGradient.qml
+  qml/widgets/DirectionArrow.qml
   qml/widgets/DestImage.qml
   qml/widgets/DestinationCard.qml
   qml/widgets/DraggableAppMenuButton.qml
@@ -47,9 +56,14 @@ set(KOLAVIA_QML_FILES
   qml/widgets/GradientButton.qml
   qml/widgets/HeroBanner.qml
   qml/widgets/InterestChip.qml
+  qml/widgets/InfoTile.qml
   qml/widgets/ListRow.qml
+  qml/widgets/Map3DView.qml
+  qml/widgets/MapPage.qml
+  qml/widgets/MapSwitchButton.qml
   qml/widgets/MaterialIcon.qml
   qml/widgets/MiniStat.qml
+  qml/widgets/NearbyPlacesSection.qml
   qml/widgets/NetworkImageSafe.qml
   qml/widgets/OfflineBanner.qml
   qml/widgets/OutlinedButton.qml
@@ -58,6 +72,7 @@ set(KOLAVIA_QML_FILES
   qml/widgets/PlaceCollection.qml
   qml/widgets/PullToRefresh.qml
   qml/widgets/RadialGlow.qml
+  qml/widgets/RainWarningBanner.qml
   qml/widgets/RoundActionButton.qml
   qml/widgets/RoundIconButton.qml
   qml/widgets/ScrollWatcher.qml
@@ -78,7 +93,17 @@ set(KOLAVIA_VIEW_SOURCES
   src/widgets/GlobeCarPainter.h src/widgets/GlobeCarPainter.cpp
   src/widgets/HillsGeometry.h src/widgets/HillsGeometry.cpp
   src/widgets/HillsPainter.h src/widgets/HillsPainter.cpp
+  src/widgets/Map3DStop.h src/widgets/Map3DStop.cpp
+  src/widgets/Map3DAnnotations.h src/widgets/Map3DAnnotations.cpp
+  src/widgets/Map3DCamera.h src/widgets/Map3DCamera.cpp
+  src/widgets/Map3DStyles.h src/widgets/Map3DStyles.cpp
+  src/widgets/Map3DPageChannel.h src/widgets/Map3DPageChannel.cpp
+  src/widgets/Map3DScene.h src/widgets/Map3DScene.cpp
+  src/widgets/QrCodeItem.h src/widgets/QrCodeItem.cpp
 )
+# The map page (web/map/map.cmake: KOLAVIA_MAP_PAGE_RESOURCES, the page and its npm library).
+include(web/map/map.cmake)
 set(KOLAVIA_QML_RESOURCES
+  ${KOLAVIA_MAP_PAGE_RESOURCES}
   assets/icon/app_icon.png
 )

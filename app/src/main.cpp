@@ -1,6 +1,7 @@
 #include "core/AppIdentity.h"
 #include "core/AppTheme.h"
 #include "core/ScreenReadyReporter.h"
+#include "core/WebEngineSetup.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,6 +26,7 @@ void silenceMessages()
 int main(int argc, char* argv[])
 {
     silenceMessages();
+    WebEngineSetup::initialize();
     QGuiApplication app(argc, argv);
     configureApplicationIdentity();
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Kolavia/assets/icon/app_icon.png")));

@@ -5,6 +5,8 @@ set(KOLAVIA_CORE_SOURCES
   src/core/LanguageCode.h
   src/core/AppIdentity.h src/core/AppIdentity.cpp
   src/core/ApiConstants.h src/core/ApiConstants.cpp
+  src/core/ServiceAddresses.h src/core/ServiceAddresses.cpp
+  src/core/WebEngineSetup.h src/core/WebEngineSetup.cpp
   src/core/ApiResponse.h
   src/core/ApiError.h src/core/ApiError.cpp
   src/core/ApiClient.h src/core/ApiClient.cpp
@@ -55,6 +57,18 @@ set(KOLAVIA_CORE_SOURCES
   src/services/ImageClient.h src/services/ImageClient.cpp
   src/services/NetworkImageLoader.h src/services/NetworkImageLoader.cpp
   src/services/NetworkImageProvider.h src/services/NetworkImageProvider.cpp
+  src/services/OutsideServiceClient.h src/services/OutsideServiceClient.cpp
+  src/services/WeatherInfo.h src/services/WeatherInfo.cpp
+  src/services/WeatherService.h src/services/WeatherService.cpp
+  src/services/MapPoint.h src/services/MapPoint.cpp
+  src/services/TransportMode.h src/services/TransportMode.cpp
+  src/services/RouteLabels.h src/services/RouteLabels.cpp
+  src/services/RouteStep.h src/services/RouteStep.cpp
+  src/services/RouteResult.h src/services/RouteResult.cpp
+  src/services/DirectionsService.h src/services/DirectionsService.cpp
+  src/services/PhotoUploadForm.h src/services/PhotoUploadForm.cpp
+  src/services/QrCodeReader.h src/services/QrCodeReader.cpp
+  src/services/QrCameraService.h src/services/QrCameraService.cpp
   # screen state
   src/screens/FormValidators.h src/screens/FormValidators.cpp
   src/screens/AuthFormState.h src/screens/AuthFormState.cpp
@@ -64,6 +78,19 @@ set(KOLAVIA_CORE_SOURCES
   src/screens/RegisterScreenState.h src/screens/RegisterScreenState.cpp
   src/screens/FavoritesScreenState.h src/screens/FavoritesScreenState.cpp
   src/screens/SearchFiltersState.h src/screens/SearchFiltersState.cpp
+  src/screens/RainWarningBannerState.h src/screens/RainWarningBannerState.cpp
+  src/screens/RoutePresentation.h src/screens/RoutePresentation.cpp
+  src/screens/DirectionArrowState.h src/screens/DirectionArrowState.cpp
+  src/screens/DirectionsScreenState.h src/screens/DirectionsScreenState.cpp
+  src/screens/LocationViewScreenState.h src/screens/LocationViewScreenState.cpp
+  src/screens/GalleryPhotos.h src/screens/GalleryPhotos.cpp
+  src/screens/WeatherTile.h src/screens/WeatherTile.cpp
+  src/screens/DestinationDetailState.h src/screens/DestinationDetailState.cpp
+  src/screens/DestinationGalleryState.h src/screens/DestinationGalleryState.cpp
+  src/screens/DestinationActivityState.h src/screens/DestinationActivityState.cpp
+  src/screens/NearbyPlacesState.h src/screens/NearbyPlacesState.cpp
+  src/screens/ExploreMapState.h src/screens/ExploreMapState.cpp
+  src/screens/QrScanState.h src/screens/QrScanState.cpp
 )
 # AppStringsObject's property lines, written from the text table (moc does not expand its macro).
 include(src/core/AppStringProperties.cmake)

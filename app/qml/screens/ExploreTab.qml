@@ -10,6 +10,8 @@ import Kolavia
 Item {
     id: tab
 
+    readonly property var appWindow: ApplicationWindow.window
+
     property bool wide: false
     readonly property var store: App.destinations
     readonly property var strings: App.settings.s
@@ -87,6 +89,7 @@ Item {
                 objectName: "mapButton"
                 iconName: "map"
                 tooltip: tab.strings.exploreMapTitle
+                onClicked: tab.appWindow.openExploreMap()
             }
 
             TileToolButton {
@@ -101,6 +104,7 @@ Item {
                 objectName: "qrButton"
                 iconName: "qr_code_scanner"
                 tooltip: App.settings.s.scanPlace
+                onClicked: tab.appWindow.openQrScanner()
             }
         }
 

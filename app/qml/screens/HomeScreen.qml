@@ -180,7 +180,7 @@ Page {
             onSuggestChosen: drawer.close()
             onFavoritesChosen: { drawer.close(); screen.appWindow.openFavorites() }
             onNotificationsChosen: drawer.close()
-            onMapChosen: drawer.close()
+            onMapChosen: { drawer.close(); screen.appWindow.openExploreMap() }
         }
     }
 

@@ -72,6 +72,7 @@ Item {
     }
 
     ToolTip.visible: area.containsMouse && !dragging
+    ToolTip.delay: AppTheme.toolTipDelay
     ToolTip.text: App.settings.s.menu
 
     function glideToNearerSide() {

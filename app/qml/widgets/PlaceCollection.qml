@@ -43,6 +43,8 @@ Item {
     signal userScrolled(bool towardEnd)
     signal placeClicked(var destination)
 
+    onPlaceClicked: (destination) => ApplicationWindow.window.openDestination(destination)
+
     BusyIndicator {
         anchors.centerIn: parent
         running: collection.loading

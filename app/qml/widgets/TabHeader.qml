@@ -30,7 +30,8 @@ Item {
 
         ToolButton {
             objectName: "tabHeaderMenu"
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && visible
+            ToolTip.delay: AppTheme.toolTipDelay
             ToolTip.text: App.settings.s.menu
             onClicked: header.menuClicked()
             contentItem: MaterialIcon { name: "menu"; color: "white" }
@@ -48,7 +49,8 @@ Item {
 
         ToolButton {
             objectName: "tabHeaderBell"
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && visible
+            ToolTip.delay: AppTheme.toolTipDelay
             ToolTip.text: App.settings.s.notifications
             onClicked: header.notificationsClicked()
             contentItem: MaterialIcon { name: "notifications"; color: "white" }

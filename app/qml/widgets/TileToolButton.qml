@@ -13,7 +13,9 @@ T.AbstractButton {
 
     implicitWidth: 50
     implicitHeight: 50
-    ToolTip.visible: hovered
+    // A page pushed over this one hides it while the pointer still rests where it was.
+    ToolTip.visible: hovered && visible
+    ToolTip.delay: AppTheme.toolTipDelay
     ToolTip.text: tooltip
 
     background: Rectangle {

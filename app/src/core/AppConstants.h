@@ -67,6 +67,13 @@ inline constexpr double radiusDefaultKm = 5.0;
 // Device position
 inline constexpr std::chrono::milliseconds positionTimeout = 8s;
 
+// QR scanner: the camera's frames are read one at a time, at most this often
+inline constexpr std::chrono::milliseconds qrFrameReadInterval = 200ms;
+
+// Outside services: each limit holds for connecting and again for receiving
+inline constexpr std::chrono::milliseconds weatherTimeout = 8s;
+inline constexpr std::chrono::milliseconds routingTimeout = 10s;
+
 // Network pictures
 inline constexpr int imageCacheCapacity = 150;
 inline constexpr int imageAttempts = 3;
@@ -74,6 +81,15 @@ inline constexpr std::chrono::milliseconds imageRetryStep = 600ms;   // wait = f
 inline constexpr std::chrono::milliseconds imageConnectTimeout = 6s;
 inline constexpr std::chrono::milliseconds imageReceiveTimeout = 10s;
 inline constexpr char imageProviderId[] = "netcache";
+
+// Place page
+inline constexpr int maxExtraPhotos = 4;
+inline constexpr std::chrono::milliseconds galleryAutoplayInterval = 4s;
+inline constexpr std::chrono::milliseconds galleryResumeDelay = 5s;   // after the last touch
+inline constexpr int nearbyLimit = 6;
+inline constexpr double nearbyMaxKm = 3.0;
+// A photo of a few megabytes on a slow link still goes out; only a stalled upload gives up.
+inline constexpr std::chrono::milliseconds photoUploadTimeout = 60s;
 
 // Forms
 inline constexpr int minPasswordLength = 6;

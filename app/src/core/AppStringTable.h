@@ -102,6 +102,40 @@
     X(scanPlace, "Scanner un lieu", "Scan a place") \
     X(heroPill, "ASSISTANT DE VOYAGE · CAMEROUN 🇨🇲", "TRAVEL ASSISTANT · CAMEROON 🇨🇲") \
     X(defaultFirstName, "Explorateur", "Explorer") \
+    /* QR scanner */ \
+    X(qrScanTitle, "Scanner un code QR", "Scan a QR code") \
+    X(qrNotRecognised, "QR code non reconnu.", "QR code not recognised.") \
+    X(qrDestinationNotFound, "Destination introuvable.", "Place not found.") \
+    X(qrNoCamera, "Aucune caméra n'est disponible sur cet appareil.", "No camera is available on this device.") \
+    X(qrReadFromImage, "Lire un code QR depuis une image", "Read a QR code from an image") \
+    X(qrNoCodeInImage, "Aucun code QR lisible dans cette image.", "No readable QR code in this image.") \
+    X(qrImageFiles, "Images", "Images") \
+    /* Place page ("%1" filled by the page's state) */ \
+    X(placeQrCode, "Code QR", "QR code") \
+    X(placeDistanceFromYou, "à %1 de vous", "%1 from you") \
+    X(placeAveragePrice, "Budget moyen", "Average budget") \
+    X(placeBestTime, "Meilleur moment", "Best time") \
+    X(placeWeather, "Météo", "Weather") \
+    X(placeWeatherLoading, "…", "…") \
+    X(placeWeatherUnavailable, "Indisponible", "Unavailable") \
+    X(placeWeatherNone, "—", "—") \
+    X(placeFoundedIn, "Fondé en %1", "Founded in %1") \
+    X(placeLocationHeading, "Localisation", "Location") \
+    X(placeOpenOutsideMap, "Voir sur Google Maps", "View on Google Maps") \
+    X(placeDirections, "Itinéraire (voir sur la carte 3D)", "Directions (see on the 3D map)") \
+    X(placeAddToTrip, "Ajouter à une sortie", "Add to a trip") \
+    X(placeTripsComing, "Les sorties arrivent bientôt : vous pourrez alors y ajouter ce lieu.", "Trips are coming soon: you will then be able to add this place to one.") \
+    X(placeMaxPhotos, "Cette destination a déjà 4 photos supplémentaires (maximum).", "This place already has 4 additional photos (maximum).") \
+    X(placePhotoUploadFailed, "Échec de l'envoi de la photo.", "Photo upload failed.") \
+    X(placePhotoFiles, "Images", "Images") \
+    X(placeActivityHeading, "Activité prévue", "Planned activity") \
+    X(placeActivityToday, "%1 aujourd'hui", "%1 today") \
+    X(placeActivityTomorrow, "%1 demain", "%1 tomorrow") \
+    X(placeActivityThisWeek, "%1 cette semaine", "%1 this week") \
+    X(placeNearby, "À proximité", "Nearby") \
+    X(placeQrHint, "Scannez pour ouvrir ce lieu directement", "Scan to open this place directly") \
+    X(placeShareLink, "Partager le lien", "Share the link") \
+    X(placeQrClose, "Fermer", "Close") \
     /* Home shell: menu, drawer, side bar, share sheet */ \
     X(appTitle, "Kolavia Yaoundé", "Kolavia Yaoundé") \
     X(brand, "Kolavia", "Kolavia") \
@@ -190,6 +224,42 @@
     X(travelStatsTitle, "Vos statistiques de voyage", "Your travel stats") \
     X(placesDiscovered, "Lieux découverts", "Places discovered") \
     X(quartiersExplored, "Quartiers explorés", "Neighborhoods explored") \
+    /* Map switches */ \
+    X(mapPlan, "Plan", "Map") \
+    X(mapSatellite, "Satellite", "Satellite") \
+    X(map2D, "2D", "2D") \
+    X(map3D, "3D", "3D") \
+    /* Weather, directions and the direction arrow */ \
+    X(weatherClearSky, "Ciel dégagé", "Clear sky") \
+    X(weatherPartlyCloudy, "Partiellement nuageux", "Partly cloudy") \
+    X(weatherOvercast, "Couvert", "Overcast") \
+    X(weatherMist, "Brume", "Mist") \
+    X(weatherDrizzle, "Bruine", "Drizzle") \
+    X(weatherVariable, "Variable", "Variable") \
+    X(weatherRain, "Pluie", "Rain") \
+    X(weatherShowers, "Averses", "Showers") \
+    X(weatherStorm, "Orage", "Thunderstorm") \
+    X(modeWalk, "À pied", "On foot") \
+    X(modeBike, "Vélo", "Bike") \
+    X(modeCar, "Voiture", "Car") \
+    X(instructionArrive, "Arrivée à destination", "You have arrived") \
+    X(roadFallback, "la route", "the road") \
+    X(turnLeft, "à gauche", "left") \
+    X(turnRight, "à droite", "right") \
+    X(turnSharpLeft, "fortement à gauche", "sharp left") \
+    X(turnSharpRight, "fortement à droite", "sharp right") \
+    X(turnSlightLeft, "légèrement à gauche", "slightly left") \
+    X(turnSlightRight, "légèrement à droite", "slightly right") \
+    X(turnStraight, "tout droit", "straight on") \
+    X(turnUturn, "demi-tour", "around") \
+    X(arrowStraight, "Continuez tout droit", "Keep straight on") \
+    X(arrowUturn, "Faites demi-tour", "Turn around") \
+    X(arrowLeft, "Tournez à gauche", "Turn left") \
+    X(arrowRight, "Tournez à droite", "Turn right") \
+    X(compassUnavailable, "Boussole indisponible - direction approximative", "Compass unavailable - approximate direction") \
+    X(directionsNoPosition, "Impossible d'obtenir votre position actuelle.\nVérifiez que la localisation est activée et autorisée pour l'application.", "Cannot get your current position.\nCheck that location is turned on and allowed for the app.") \
+    X(sharedPointNoPosition, "Position actuelle indisponible - activez la localisation.", "Current position unavailable - turn on location.") \
+    X(sharedPointNoRoute, "Itinéraire indisponible pour le moment.", "Route unavailable for now.") \
     /* Friends, feed and comments */ \
     X(friends, "Amis", "Friends") \
     X(followers, "Abonnés", "Followers") \
@@ -236,7 +306,18 @@
     X(offlineModeSince, "Mode hors-ligne — données du %1/%2", "Offline mode — data from %2/%1") \
     X(placesFound, "%1 lieux trouvés", "%1 places found") \
     X(greeting, "Bonjour, %1 👋", "Hello, %1 👋") \
-    X(filtersRadius, "Dans un rayon de %1", "Within %1")
+    X(filtersRadius, "Dans un rayon de %1", "Within %1") \
+    X(instructionDepart, "Départ sur %1", "Head off on %1") \
+    X(instructionRoundabout, "Prenez le rond-point vers %1", "Take the roundabout towards %1") \
+    X(instructionTurn, "Tournez %1 sur %2", "Turn %1 onto %2") \
+    X(instructionMerge, "Rejoignez %1", "Merge onto %1") \
+    X(instructionForkTurn, "À l'embranchement, restez %1 vers %2", "At the fork, keep %1 towards %2") \
+    X(instructionFork, "Restez sur %1", "Keep on %1") \
+    X(instructionEndOfRoad, "En fin de route, tournez %1 sur %2", "At the end of the road, turn %1 onto %2") \
+    X(instructionContinue, "Continuez sur %1", "Continue on %1") \
+    X(directionsTitle, "Itinéraire vers %1", "Directions to %1") \
+    X(routeSummary, "Trajet %1 : %2 · %3", "Route (%1): %2 · %3") \
+    X(straightLineOnly, "Trajet indisponible pour le moment (serveur de calcul d'itinéraire injoignable). Distance à vol d'oiseau : %1.", "Route unavailable for now (routing server unreachable). Straight-line distance: %1.")
 
 // Texts that read the same whatever the language: the price texts of the filters sheet ("%1" filled by
 // the caller).

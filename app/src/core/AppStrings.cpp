@@ -141,6 +141,61 @@ QString AppStrings::filtersRadius(const QString& distance) const
     return pick(Template::filtersRadius.french, Template::filtersRadius.english).arg(distance);
 }
 
+QString AppStrings::instructionDepart(const QString& road) const
+{
+    return pick(Template::instructionDepart.french, Template::instructionDepart.english).arg(road);
+}
+
+QString AppStrings::instructionRoundabout(const QString& road) const
+{
+    return pick(Template::instructionRoundabout.french, Template::instructionRoundabout.english).arg(road);
+}
+
+QString AppStrings::instructionTurn(const QString& turn, const QString& road) const
+{
+    return pick(Template::instructionTurn.french, Template::instructionTurn.english).arg(turn, road);
+}
+
+QString AppStrings::instructionMerge(const QString& road) const
+{
+    return pick(Template::instructionMerge.french, Template::instructionMerge.english).arg(road);
+}
+
+QString AppStrings::instructionForkTurn(const QString& turn, const QString& road) const
+{
+    return pick(Template::instructionForkTurn.french, Template::instructionForkTurn.english).arg(turn, road);
+}
+
+QString AppStrings::instructionFork(const QString& road) const
+{
+    return pick(Template::instructionFork.french, Template::instructionFork.english).arg(road);
+}
+
+QString AppStrings::instructionEndOfRoad(const QString& turn, const QString& road) const
+{
+    return pick(Template::instructionEndOfRoad.french, Template::instructionEndOfRoad.english).arg(turn, road);
+}
+
+QString AppStrings::instructionContinue(const QString& road) const
+{
+    return pick(Template::instructionContinue.french, Template::instructionContinue.english).arg(road);
+}
+
+QString AppStrings::directionsTitle(const QString& placeName) const
+{
+    return pick(Template::directionsTitle.french, Template::directionsTitle.english).arg(placeName);
+}
+
+QString AppStrings::routeSummary(const QString& modeLabel, const QString& distance, const QString& duration) const
+{
+    return pick(Template::routeSummary.french, Template::routeSummary.english).arg(modeLabel, distance, duration);
+}
+
+QString AppStrings::straightLineOnly(const QString& distance) const
+{
+    return pick(Template::straightLineOnly.french, Template::straightLineOnly.english).arg(distance);
+}
+
 QStringList AppStrings::getterNames()
 {
     QStringList names;

@@ -38,6 +38,18 @@ public:
     // Greets "Explorateur" / "Explorer" when the first name is empty.
     QString greeting(const QString& firstName) const;
     QString filtersRadius(const QString& distance) const;
+    // Route instructions: {road} is the road's name, {turn} a turn word such as turnLeft().
+    QString instructionDepart(const QString& road) const;
+    QString instructionRoundabout(const QString& road) const;
+    QString instructionTurn(const QString& turn, const QString& road) const;
+    QString instructionMerge(const QString& road) const;
+    QString instructionForkTurn(const QString& turn, const QString& road) const;
+    QString instructionFork(const QString& road) const;
+    QString instructionEndOfRoad(const QString& turn, const QString& road) const;
+    QString instructionContinue(const QString& road) const;
+    QString directionsTitle(const QString& placeName) const;
+    QString routeSummary(const QString& modeLabel, const QString& distance, const QString& duration) const;
+    QString straightLineOnly(const QString& distance) const;
 
     // Every getter by its QML name ("delete" for delete_()), for the QML string map.
     static QStringList getterNames();

@@ -91,6 +91,7 @@ class AppTheme : public QObject
     Q_PROPERTY(int listSideMargin READ listSideMargin CONSTANT)
     Q_PROPERTY(int listBottomInset READ listBottomInset CONSTANT)
     Q_PROPERTY(int wheelStep READ wheelStep CONSTANT)
+    Q_PROPERTY(int toolTipDelay READ toolTipDelay CONSTANT)
     Q_PROPERTY(int minWindowWidth READ minWindowWidth CONSTANT)
     Q_PROPERTY(int minWindowHeight READ minWindowHeight CONSTANT)
 
@@ -189,6 +190,9 @@ public:
     static int listSideMargin() { return 16; }         // cards of a one-column list
     static int listBottomInset() { return 96; }        // room below a list for the floating buttons
     static int wheelStep() { return 60; }              // one notch of a mouse wheel on a sideways row
+    // A pointer that rests this long on a button shows its tooltip; one that taps at once (a page then
+    // slides over the button) shows none.
+    static int toolTipDelay() { return 600; }
     // The narrowest phone layout in which every screen still works.
     static int minWindowWidth() { return 360; }
     static int minWindowHeight() { return 560; }

@@ -96,6 +96,11 @@ QString LocationService::formatKm(double km)
     return QString::number(std::llround(km * 1000)) + QStringLiteral(" m");
 }
 
+std::unique_ptr<QGeoPositionInfoSource, DeleteLater> LocationService::positionSource()
+{
+    return createPositionSource();
+}
+
 QCoro::Task<std::optional<QGeoCoordinate>> LocationService::getCurrentPosition(WaitClock& clock)
 {
     const PositionSource source = createPositionSource();

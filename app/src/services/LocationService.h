@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/DeleteLater.h"
 #include "core/WaitClock.h"
 
 #include <QCoroTask>
 #include <QGeoCoordinate>
+#include <QGeoPositionInfoSource>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 // The geometry of the system and one reading of the device position. The QML singleton `Location`
@@ -33,4 +36,6 @@ public:
     // is the platform's, or the NMEA log file or serial device named by KOLAVIA_NMEA_SOURCE. The time
     // limit runs on `clock`.
     static QCoro::Task<std::optional<QGeoCoordinate>> getCurrentPosition(WaitClock& clock = WaitClock::system());
+    // A source of position updates, chosen as for getCurrentPosition; null when there is none.
+    static std::unique_ptr<QGeoPositionInfoSource, DeleteLater> positionSource();
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -340,6 +341,30 @@ bool GuiHarness::click(const QString& objectName, QQuickItem* within)
     return click(find(objectName, within));
 }
 
+bool GuiHarness::chooseFile(QObject* dialog, const QString& path)
+{
+    const QFileInfo file(path);
+    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }))
+        return false;
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(file.absolutePath()));
+    QQuickItem* row = nullptr;
+    const auto rowShown = [&] {
+        QQuickItem* list = find(QStringLiteral("fileDialogListView"));
+        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        const auto children = rows ? rows->childItems() : QList<QQuickItem*>();
+        const auto named = std::find_if(children.begin(), children.end(), [&](QQuickItem* child) {
+            return child->property("fileName").toString() == file.fileName();
+        });
+        row = named == children.end() ? nullptr : *named;
+        return row != nullptr;
+    };
+    if (!QTest::qWaitFor(rowShown) || !click(row)
+        || !QTest::qWaitFor([&] { return dialog->property("selectedFile").toUrl() == url; }))
+        return false;
+    return QMetaObject::invokeMethod(dialog, "accept");
+}
+
 void GuiHarness::press(QPointF scenePos)
 {
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, scenePos.toPoint());
@@ -397,21 +422,30 @@ void GuiHarness::scrollIntoView(QQuickItem* item)
         return;
     auto* content = flickable->property("contentItem").value<QQuickItem*>();
     const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-    const double top = flickable->property("contentY").toDouble();
-    const double viewHeight = flickable->height();
-    double target = top;
-    if (box.top() < top)
-        target = box.top() - 16;
-    else if (box.bottom() > top + viewHeight)
-        target = box.bottom() - viewHeight + 16;
-    // A list's header lies above its first row, at a negative originY.
-    const double minY = flickable->property("originY").toDouble();
-    const double maxY = minY + flickable->property("contentHeight").toDouble() - viewHeight;
-    target = std::max(minY, std::min(target, maxY));
-    if (target != top) {
-        flickable->setProperty("contentY", target);
+    // Along one axis: the least move that shows the item with a 16 px margin, kept within the content
+    // (a list's header or left margin lies before its first row, at a negative origin).
+    const auto scrollAxis = [&](const char* position, const char* origin, const char* extent, double start,
+                                double end, double viewSize) {
+        const double current = flickable->property(position).toDouble();
+        double target = current;
+        if (start < current)
+            target = start - 16;
+        else if (end > current + viewSize)
+            target = end - viewSize + 16;
+        const double first = flickable->property(origin).toDouble();
+        const double last = first + flickable->property(extent).toDouble() - viewSize;
+        target = std::max(first, std::min(target, last));
+        if (target != current)
+            flickable->setProperty(position, target);
+        return target != current;
+    };
+    const bool movedDown = scrollAxis("contentY", "originY", "contentHeight", box.top(), box.bottom(),
+                                      flickable->height());
+    const bool movedAside = flickable->property("contentWidth").toDouble() > flickable->width()
+                            && scrollAxis("contentX", "originX", "contentWidth", box.left(), box.right(),
+                                          flickable->width());
+    if (movedDown || movedAside)
         QCoreApplication::processEvents();
-    }
 }
 
 bool GuiHarness::launchOnLogin(QSize size)

@@ -77,6 +77,9 @@ public:
     bool waitForRest(QQuickItem* item) const;
     [[nodiscard]] bool click(QQuickItem* item);
     [[nodiscard]] bool click(const QString& objectName, QQuickItem* within = nullptr);
+    // Picks a file in an open file dialog (Qt's own, as on a desktop without a native one): goes to its
+    // folder, taps its row and accepts. False when the row never showed or the tap did not select it.
+    [[nodiscard]] bool chooseFile(QObject* dialog, const QString& path);
     void press(QPointF scenePos);
     void moveTo(QPointF scenePos);
     void release(QPointF scenePos);

@@ -183,8 +183,16 @@ private Q_SLOTS:
         QVERIFY(m_gui.click(QStringLiteral("titleBarBack")));
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("favoritesScreen")));
 
+        openDrawerRow(QStringLiteral("drawer_map"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_gui.waitFor(QStringLiteral("exploreMapScreen")));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("appDrawer")));
+        QVERIFY(m_gui.click(QStringLiteral("titleBarBack")));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("exploreMapScreen")));
+
         // Their screens come later; for now each row closes the drawer back onto the home screen.
-        for (const char* row : {"drawer_suggest", "drawer_notifications", "drawer_map"}) {
+        for (const char* row : {"drawer_suggest", "drawer_notifications"}) {
             openDrawerRow(QLatin1String(row));
             if (QTest::currentTestFailed())
                 return;

@@ -1,0 +1,356 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Kolavia
+
+// The full page of one place: its turning photos under a header that collapses as the page scrolls,
+// its key figures, the weather and the user's distance, its story, a map, the ways on, and the sections
+// that load their own data.
+Page {
+    id: screen
+
+    required property var destination
+    readonly property var appWindow: ApplicationWindow.window
+
+    readonly property int headerHeight: 260
+    readonly property int barHeight: 56
+    // 0 with the header open, 1 once it is down to its bar.
+    readonly property real collapse: Math.max(0, Math.min(1, page.contentY / (headerHeight - barHeight)))
+
+    objectName: "destinationDetailScreen"
+    background: Rectangle { color: AppTheme.background }
+
+    DestinationDetailState {
+        id: detail
+        objectName: "destinationDetailState"
+        destination: screen.destination
+        languageCode: App.settings.languageCode
+        onFailed: (message) => screen.appWindow.showFailure(message)
+    }
+    Component.onCompleted: detail.start()
+
+    Flickable {
+        id: page
+        objectName: "detailPage"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: screen.headerHeight + body.implicitHeight + 40
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar { }
+
+        ColumnLayout {
+            id: body
+            objectName: "detailBody"
+            x: (page.width - width) / 2
+            y: screen.headerHeight + 20
+            width: Math.min(page.width - 40, 880)
+            spacing: 16
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                MaterialIcon {
+                    name: "place"
+                    size: 18
+                    color: AppTheme.primary
+                }
+
+                Label {
+                    objectName: "detailQuartier"
+                    text: screen.destination.quartier
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 14
+                    elide: Text.ElideRight
+                    Layout.fillWidth: !detail.hasDistance
+                }
+
+                CompactChip {
+                    objectName: "distanceChip"
+                    visible: detail.hasDistance
+                    iconName: "navigation"
+                    text: detail.distanceText
+                }
+
+                Item { Layout.fillWidth: detail.hasDistance }
+            }
+
+            RowLayout {
+                objectName: "infoTiles"
+                Layout.fillWidth: true
+                spacing: 10
+
+                InfoTile {
+                    objectName: "budgetTile"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 1
+                    iconName: "payments"
+                    value: App.settings.s.formatFcfa(screen.destination.avgPriceFcfa)
+                    label: App.settings.s.placeAveragePrice
+                }
+
+                InfoTile {
+                    objectName: "bestTimeTile"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 1
+                    iconName: "schedule"
+                    value: screen.destination.bestTime
+                    label: App.settings.s.placeBestTime
+                }
+
+                InfoTile {
+                    objectName: "weatherTile"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 1
+                    iconName: detail.weatherIcon
+                    value: detail.weatherValue
+                    label: detail.weatherLabel
+                }
+            }
+
+            SectionHeading {
+                Layout.fillWidth: true
+                text: App.settings.s.aboutTitle
+            }
+
+            Paragraph {
+                objectName: "detailDescription"
+                text: screen.destination.description
+            }
+
+            Rectangle {
+                objectName: "historyBox"
+                Layout.fillWidth: true
+                visible: detail.foundedText !== "" || screen.destination.history !== undefined
+                implicitHeight: historyRow.implicitHeight + 28
+                radius: 12
+                color: AppTheme.secondaryContainer
+
+                RowLayout {
+                    id: historyRow
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 12
+
+                    MaterialIcon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "history_edu"
+                        color: AppTheme.onSecondaryContainer
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+
+                        Label {
+                            objectName: "foundedText"
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: detail.foundedText
+                            color: AppTheme.onSecondaryContainer
+                            font.pixelSize: 14
+                            font.weight: Font.Bold
+                        }
+
+                        Label {
+                            objectName: "historyText"
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: screen.destination.history !== undefined ? screen.destination.history : ""
+                            color: AppTheme.onSecondaryContainer
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 14
+                            lineHeight: 1.2
+                        }
+                    }
+                }
+            }
+
+            Flow {
+                objectName: "detailTags"
+                Layout.fillWidth: true
+                visible: screen.destination.tags.length > 0
+                spacing: 8
+
+                Repeater {
+                    model: screen.destination.tags
+
+                    delegate: CompactChip {
+                        required property string modelData
+                        text: modelData
+                    }
+                }
+            }
+
+            SectionHeading {
+                Layout.fillWidth: true
+                text: App.settings.s.placeLocationHeading
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 220
+                radius: 16
+                color: AppTheme.surfaceContainer
+                clip: true
+
+                Map3DView {
+                    objectName: "detailMap"
+                    anchors.fill: parent
+                    initialTilt: true
+                    stops: [{
+                        latitude: screen.destination.lat,
+                        longitude: screen.destination.lng,
+                        label: screen.destination.name,
+                        color: AppTheme.error.toString()
+                    }]
+                    userPosition: detail.userPosition === undefined ? null : detail.userPosition
+                }
+            }
+
+            OutlinedButton {
+                objectName: "outsideMapButton"
+                Layout.fillWidth: true
+                visible: detail.outsideMapUrl !== ""
+                iconName: "map"
+                text: App.settings.s.placeOpenOutsideMap
+                onClicked: Qt.openUrlExternally(detail.outsideMapUrl)
+            }
+
+            OutlinedButton {
+                objectName: "directionsButton"
+                Layout.fillWidth: true
+                iconName: "directions"
+                text: App.settings.s.placeDirections
+                onClicked: screen.appWindow.openDirections(screen.destination)
+            }
+
+            FilledButton {
+                objectName: "addToTripButton"
+                Layout.fillWidth: true
+                iconName: "add"
+                text: App.settings.s.placeAddToTrip
+                onClicked: screen.appWindow.showMessage(App.settings.s.placeTripsComing)
+            }
+
+            DestinationActivitySection {
+                Layout.fillWidth: true
+                destinationId: screen.destination.id
+            }
+
+            NearbyPlacesSection {
+                Layout.fillWidth: true
+                destinationId: screen.destination.id
+            }
+        }
+    }
+
+    // Over the page: the gallery while open, a bar once collapsed; longer when the page is pulled down.
+    Item {
+        id: header
+        objectName: "detailHeader"
+        width: parent.width
+        height: Math.max(screen.barHeight, screen.headerHeight - page.contentY)
+        clip: true
+
+        DestinationGallery {
+            anchors.fill: parent
+            photos: detail.galleryUrls
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: AppTheme.titleBar
+            opacity: screen.collapse
+        }
+
+        RoundIconButton {
+            objectName: "detailBack"
+            x: 10
+            y: 10
+            fill: Qt.rgba(0, 0, 0, 0.45)
+            iconColor: "white"
+            iconName: "arrow_back"
+            onClicked: screen.appWindow.goBack()
+        }
+
+        RoundIconButton {
+            objectName: "qrButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            y: 10
+            fill: Qt.rgba(0, 0, 0, 0.45)
+            iconColor: "white"
+            iconName: "qr_code_2"
+            ToolTip.visible: hovered && visible
+            ToolTip.delay: AppTheme.toolTipDelay
+            ToolTip.text: App.settings.s.placeQrCode
+            onClicked: qrDialog.open()
+        }
+
+        RoundIconButton {
+            objectName: "addPhotoButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            y: 56
+            visible: header.height > 110
+            enabled: !detail.uploading
+            fill: Qt.rgba(0, 0, 0, 0.55)
+            iconColor: "white"
+            iconName: detail.uploading ? "" : "add_a_photo"
+            ToolTip.visible: hovered && visible
+            ToolTip.delay: AppTheme.toolTipDelay
+            ToolTip.text: App.settings.s.addPhoto
+            onClicked: if (detail.mayAddPhoto()) photoPicker.open()
+
+            BusyIndicator {
+                objectName: "uploadSpinner"
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                padding: 0
+                visible: detail.uploading
+                running: visible
+                Material.accent: "white"
+            }
+        }
+
+        Label {
+            objectName: "detailTitle"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 20 + 36 * screen.collapse
+            anchors.rightMargin: 20 + 36 * screen.collapse
+            anchors.bottomMargin: 14 + 2 * (1 - screen.collapse)
+            text: screen.destination.name
+            color: "white"
+            style: Text.Raised
+            styleColor: Qt.rgba(0, 0, 0, 0.75)
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 24 - 4 * screen.collapse
+            font.weight: Font.Bold
+        }
+    }
+
+    DestinationQrDialog {
+        id: qrDialog
+        destination: screen.destination
+    }
+
+    FileDialog {
+        id: photoPicker
+        objectName: "photoPicker"
+        title: App.settings.s.addPhoto
+        fileMode: FileDialog.OpenFile
+        nameFilters: [App.settings.s.placePhotoFiles + " (*.jpg *.jpeg *.png *.webp *.gif *.heic *.bmp)"]
+        onAccepted: detail.uploadPhoto(selectedFile)
+    }
+}

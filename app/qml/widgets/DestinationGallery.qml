@@ -1,0 +1,112 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kolavia
+
+// A place's photos, one per page, turning by themselves every 4 s while nobody touches them; a plain
+// box in the primary-container colour when there is no photo.
+Item {
+    id: gallery
+
+    property var photos: []
+    readonly property alias currentPage: turning.currentPage
+    readonly property alias paused: turning.paused
+
+    objectName: "destinationGallery"
+    clip: true
+
+    DestinationGalleryState {
+        id: turning
+        count: gallery.photos.length
+        onAdvance: (page) => {
+            slide.to = page * pager.width
+            slide.restart()
+        }
+    }
+    // Whether it turns is decided once, with the photos it first shows.
+    Component.onCompleted: turning.start()
+
+    Rectangle {
+        objectName: "galleryFallback"
+        anchors.fill: parent
+        visible: gallery.photos.length === 0
+        color: AppTheme.primaryContainer
+    }
+
+    ListView {
+        id: pager
+        objectName: "galleryPager"
+        anchors.fill: parent
+        visible: gallery.photos.length > 0
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        boundsBehavior: Flickable.StopAtBounds
+        model: gallery.photos
+
+        function settle() { turning.currentPage = Math.round(contentX / Math.max(1, width)) }
+        onMovementEnded: settle()
+        // A wider window keeps the same photo in view.
+        onWidthChanged: if (!moving && !slide.running) contentX = turning.currentPage * width
+
+        delegate: Item {
+            id: photo
+            required property string modelData
+
+            width: pager.width
+            height: pager.height
+
+            Rectangle {
+                anchors.fill: parent
+                color: AppTheme.primaryContainer
+            }
+
+            NetworkImageSafe {
+                anchors.fill: parent
+                url: photo.modelData
+            }
+        }
+
+        // Sees every press without taking it, so the pager still swipes.
+        PointHandler {
+            onActiveChanged: {
+                if (!active)
+                    return
+                slide.stop()
+                turning.userInteraction()
+            }
+        }
+
+        NumberAnimation {
+            id: slide
+            target: pager
+            property: "contentX"
+            duration: 500
+            easing.type: Easing.InOutQuad
+            onFinished: pager.settle()
+        }
+    }
+
+    Row {
+        objectName: "galleryDots"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        visible: gallery.photos.length > 1
+        spacing: 6
+
+        Repeater {
+            model: gallery.photos.length
+
+            delegate: Rectangle {
+                required property int index
+                readonly property bool current: index === turning.currentPage
+
+                width: current ? 18 : 6
+                height: 6
+                radius: 3
+                color: Qt.rgba(1, 1, 1, current ? 0.95 : 0.5)
+
+                Behavior on width { NumberAnimation { duration: 200 } }
+            }
+        }
+    }
+}

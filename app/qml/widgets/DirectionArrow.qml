@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Layouts
+import Kolavia
+
+// A compass arrow from the user towards a target, with the hint under it; takes no room while the
+// user's position is unknown. `start` is {latitude, longitude} or null.
+ColumnLayout {
+    id: arrow
+
+    property var start: null
+    property real targetLatitude
+    property real targetLongitude
+
+    objectName: "directionArrow"
+    visible: arrowState.active
+    spacing: 4
+
+    DirectionArrowState {
+        id: arrowState
+        languageCode: App.settings.languageCode
+        start: arrow.start
+        targetLatitude: arrow.targetLatitude
+        targetLongitude: arrow.targetLongitude
+    }
+
+    Rectangle {
+        Layout.alignment: Qt.AlignHCenter
+        implicitWidth: 72
+        implicitHeight: 72
+        radius: 36
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.primary
+
+        MaterialIcon {
+            objectName: "directionArrowIcon"
+            anchors.centerIn: parent
+            name: "navigation"
+            size: 40
+            color: AppTheme.primary
+            rotation: arrowState.turns * 360
+
+            Behavior on rotation {
+                NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 4
+
+        MaterialIcon {
+            name: arrowState.hintIcon
+            size: 18
+            color: AppTheme.onSurface
+        }
+
+        Text {
+            objectName: "directionArrowHint"
+            text: arrowState.hint
+            color: AppTheme.onSurface
+            font.pixelSize: 14
+        }
+    }
+
+    Text {
+        objectName: "directionArrowCompassNote"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.maximumWidth: 220
+        visible: !arrowState.headingKnown
+        text: App.settings.s.compassUnavailable
+        color: AppTheme.onSurfaceVariant
+        font.pixelSize: 11
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Kolavia
+
+// The one map control: markers, a route line and the user's position on a vector map, with the
+// satellite and tilt switches. Map3DScene decides everything; the page (web/map) only draws.
+Item {
+    id: view
+
+    // [{latitude, longitude, label, color}], [{latitude, longitude}], {latitude, longitude} or null.
+    property var stops: []
+    property var route: []
+    property var userPosition: null
+    property bool initialTilt: true
+
+    signal stopTapped(int index)
+    signal mapTapped(double latitude, double longitude)
+
+    objectName: "map3DView"
+
+    Map3DScene {
+        id: scene
+
+        stops: view.stops
+        route: view.route
+        userPosition: view.userPosition
+        initialTilt: view.initialTilt
+        onStopTapped: index => view.stopTapped(index)
+        onMapTapped: (latitude, longitude) => view.mapTapped(latitude, longitude)
+    }
+
+    MapPage {
+        anchors.fill: parent
+        scene: scene
+    }
+
+    MapSwitchButton {
+        objectName: "mapSatelliteSwitch"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 12
+        anchors.bottomMargin: 66
+        iconName: scene.satellite ? "map" : "satellite"
+        hint: scene.satellite ? App.settings.s.mapPlan : App.settings.s.mapSatellite
+        onClicked: scene.toggleSatellite()
+    }
+
+    MapSwitchButton {
+        objectName: "mapTiltSwitch"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 12
+        anchors.bottomMargin: 12
+        iconName: scene.tilted ? "map" : "3d_rotation"
+        hint: scene.tilted ? App.settings.s.map2D : App.settings.s.map3D
+        onClicked: scene.toggleTilt()
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "widgets/Map3DCamera.h"
+#include "widgets/Map3DPageChannel.h"
+#include "widgets/Map3DStop.h"
+
+#include <QGeoCoordinate>
+#include <QJsonObject>
+#include <QObject>
+#include <QQmlWebChannel>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The state and decisions of one Map3DView: it tells the map page what to load, draw and where to
+// look, and turns the page's events into the view's signals. The page only applies the commands.
+//
+// The exchange with the page (see map.js): the page reports "pageReady" once its channel is up, then
+// "styleLoaded" after every style it loads, "ready" once the map is usable, "frame" for the first frame
+// drawn after each drawing, "camera" after each move, "tap" (with a "stopIndex" when a marker was hit)
+// and "error". The scene answers with "init", "style", "draw" and "camera" commands.
+class Map3DScene : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Markers {latitude, longitude, label, color}, the route [{latitude, longitude}], the user position
+    // {latitude, longitude} or null, and whether the map starts tilted.
+    Q_PROPERTY(QVariantList stops READ stops WRITE setStops NOTIFY stopsChanged)
+    Q_PROPERTY(QVariantList route READ route WRITE setRoute NOTIFY routeChanged)
+    Q_PROPERTY(QVariant userPosition READ userPosition WRITE setUserPosition NOTIFY userPositionChanged)
+    Q_PROPERTY(bool initialTilt READ initialTilt WRITE setInitialTilt NOTIFY initialTiltChanged)
+    // The map has reported that it is usable; the switches do nothing before.
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool tilted READ tilted NOTIFY tiltedChanged)
+    Q_PROPERTY(bool satellite READ satellite NOTIFY satelliteChanged)
+    // The last error the page met (a style or tiles that could not load, a script error); empty while
+    // all went well. Shown nowhere: the map then stays a plain background.
+    Q_PROPERTY(QString pageProblem READ pageProblem NOTIFY pageProblemChanged)
+    // The page's web channel, through which it sees only the scene's Map3DPageChannel, as "map".
+    Q_PROPERTY(QQmlWebChannel* webChannel READ webChannel CONSTANT)
+
+public:
+    explicit Map3DScene(QObject* parent = nullptr);
+
+    QVariantList stops() const { return m_stopValues; }
+    void setStops(const QVariantList& stops);
+    QVariantList route() const { return m_routeValues; }
+    void setRoute(const QVariantList& route);
+    QVariant userPosition() const { return m_userValue; }
+    void setUserPosition(const QVariant& position);
+    bool initialTilt() const { return m_initialTilt; }
+    void setInitialTilt(bool tilted);
+    bool ready() const { return m_ready; }
+    bool tilted() const { return m_tilted; }
+    bool satellite() const { return m_satellite; }
+    QString pageProblem() const { return m_pageProblem; }
+    Map3DPageChannel* channel() { return &m_channel; }
+    QQmlWebChannel* webChannel() { return &m_webChannel; }
+
+    Q_INVOKABLE void toggleTilt();
+    Q_INVOKABLE void toggleSatellite();
+    // A console message of the page: errors are kept as the page's problem, the rest is dropped, so the
+    // page never prints into the app's output.
+    Q_INVOKABLE void noteConsoleMessage(int level, const QString& message);
+
+Q_SIGNALS:
+    void stopsChanged();
+    void routeChanged();
+    void userPositionChanged();
+    void initialTiltChanged();
+    void readyChanged();
+    void tiltedChanged();
+    void satelliteChanged();
+    void pageProblemChanged();
+    void stopTapped(int index);
+    void mapTapped(double latitude, double longitude);
+    // The first frame drawn with the markers and route of the last drawing.
+    void frameRendered();
+
+private:
+    void onPageEvent(const QJsonObject& event);
+    void initPage();
+    void draw();
+    void fit();
+    void moveCamera(const QJsonObject& move);
+    void onTap(const QJsonObject& event);
+    void setReady(bool ready);
+    void setPageProblem(const QString& problem);
+
+    Map3DPageChannel m_channel;
+    QQmlWebChannel m_webChannel;
+    QVariantList m_stopValues;
+    QVariantList m_routeValues;
+    QVariant m_userValue;
+    QList<Map3DStop> m_stops;
+    QList<QGeoCoordinate> m_route;
+    QGeoCoordinate m_user;
+    bool m_initialTilt = true;
+    bool m_tilted = true;
+    bool m_satellite = false;
+    bool m_pageStarted = false;
+    bool m_styleLoaded = false;
+    bool m_ready = false;
+    std::optional<Map3DCamera::View> m_camera;
+    QString m_pageProblem;
+};

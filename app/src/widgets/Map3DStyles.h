@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The two looks of the map: the street style, given by its address, and satellite imagery, an inline
+// style document over the imagery server's tiles.
+namespace Map3DStyles {
+
+inline constexpr char imageryTilePath[] = "/ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/{x}";
+inline constexpr char imageryAttribution[] = "Esri, Maxar, Earthstar Geographics";
+
+// The satellite document over the tiles of `imageryBaseUrl` (no trailing "/").
+QJsonObject satellite(const QString& imageryBaseUrl);
+// What the page loads: the satellite document or the street style's address
+// (ServiceAddresses::imageryBaseUrl() and mapStyleUrl()).
+QJsonValue style(bool satelliteShown);
+
+}   // namespace Map3DStyles
