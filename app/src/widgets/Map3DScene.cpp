@@ -95,8 +95,10 @@ void Map3DScene::toggleSatellite()
         return;
     m_satellite = !m_satellite;
     Q_EMIT satelliteChanged();
-    // The new style wipes the drawing; its "styleLoaded" draws and fits again.
+    // The new style wipes the drawing; its "styleLoaded" draws and fits again. Back from satellite, the
+    // street style is tried again, whether or not it loaded before.
     m_styleLoaded = false;
+    m_onOfflineStyle = false;
     m_channel.send(typed("style", {{QStringLiteral("style"), Map3DStyles::style(m_satellite)}}));
 }
 
@@ -128,6 +130,12 @@ void Map3DScene::onPageEvent(const QJsonObject& event)
         onTap(event);
     } else if (type == QLatin1String("error")) {
         setPageProblem(event.value(QStringLiteral("message")).toString());
+        // Before a style has loaded, the only thing that can fail is its loading: no source, no tile and
+        // no drawing exists yet. The satellite document is inline and cannot fail that way.
+        if (!m_styleLoaded && !m_satellite && !m_onOfflineStyle) {
+            m_onOfflineStyle = true;
+            m_channel.send(typed("style", {{QStringLiteral("style"), Map3DStyles::offline()}}));
+        }
     }
 }
 
@@ -136,6 +144,7 @@ void Map3DScene::initPage()
     // A page loaded again (after its process ended) starts from nothing, like the first one.
     m_pageStarted = true;
     m_styleLoaded = false;
+    m_onOfflineStyle = false;
     m_camera.reset();
     setReady(false);
     m_channel.send(typed("init", {{QStringLiteral("style"), Map3DStyles::style(m_satellite)},

@@ -101,6 +101,7 @@ private:
     bool m_satellite = false;
     bool m_pageStarted = false;
     bool m_styleLoaded = false;
+    bool m_onOfflineStyle = false;   // the street style failed to load; the plain ground stands in
     bool m_ready = false;
     std::optional<Map3DCamera::View> m_camera;
     QString m_pageProblem;

@@ -28,4 +28,12 @@ QJsonValue style(bool satelliteShown)
     return ServiceAddresses::mapStyleUrl();
 }
 
+QJsonObject offline()
+{
+    const QJsonObject ground{{QStringLiteral("id"), QStringLiteral("ground")},
+                             {QStringLiteral("type"), QStringLiteral("background")},
+                             {QStringLiteral("paint"), QJsonObject{{QStringLiteral("background-color"), QStringLiteral("#eef0e9")}}}};
+    return {{QStringLiteral("version"), 8}, {QStringLiteral("sources"), QJsonObject{}}, {QStringLiteral("layers"), QJsonArray{ground}}};
+}
+
 }   // namespace Map3DStyles

@@ -16,5 +16,8 @@ QJsonObject satellite(const QString& imageryBaseUrl);
 // What the page loads: the satellite document or the street style's address
 // (ServiceAddresses::imageryBaseUrl() and mapStyleUrl()).
 QJsonValue style(bool satelliteShown);
+// Shown when the street style cannot be loaded (no network, server down): a plain land-coloured ground
+// that needs nothing from outside, so the markers, route and position still show.
+QJsonObject offline();
 
 }   // namespace Map3DStyles

@@ -504,9 +504,48 @@ private Q_SLOTS:
             QCOMPARE(map.at(0), (QList<QVariant>{3.87, 11.52}));
     }
 
+    // A street style that cannot be loaded gives way to the plain ground once, which then draws and fits
+    // as any style does; satellite and back tries the street style again.
+    void unreachableStreetStyleFallsBackToThePlainGround()
+    {
+        PageDouble page;
+        page.scene.setStops({stopValue(3.86, 11.51, QStringLiteral("1"), QColor(Qt::red))});
+        page.report("pageReady");
+        page.take();
+        const QJsonObject failure{{QStringLiteral("type"), QStringLiteral("error")},
+                                  {QStringLiteral("message"), QStringLiteral("Failed to fetch")}};
+        page.report(failure);
+        const QList<QJsonObject> fallback = page.take();
+        QCOMPARE(fallback.size(), 1);
+        QCOMPARE(fallback.at(0)[QStringLiteral("type")].toString(), QStringLiteral("style"));
+        QCOMPARE(fallback.at(0)[QStringLiteral("style")].toObject(), Map3DStyles::offline());
+        QCOMPARE(Map3DStyles::offline()[QStringLiteral("sources")].toObject(), QJsonObject());
+        QCOMPARE(page.scene.pageProblem(), QStringLiteral("Failed to fetch"));
+        // A second failure before the ground loads asks for nothing more.
+        page.report(failure);
+        QVERIFY(page.take().isEmpty());
+
+        page.report("styleLoaded");
+        page.report("ready");
+        QCOMPARE(page.takeTypes(), (QStringList{QStringLiteral("draw"), QStringLiteral("camera")}));
+        // A tile failing later keeps the ground.
+        page.report(failure);
+        QVERIFY(page.take().isEmpty());
+
+        page.scene.toggleSatellite();
+        QCOMPARE(page.take().at(0)[QStringLiteral("style")].toObject(), Map3DStyles::satellite(imageryUrl));
+        page.report("styleLoaded");
+        page.take();
+        page.scene.toggleSatellite();
+        QCOMPARE(page.take().at(0)[QStringLiteral("style")].toString(), styleUrl);
+        page.report(failure);
+        QCOMPARE(page.take().at(0)[QStringLiteral("style")].toObject(), Map3DStyles::offline());
+    }
+
     void pageProblemsAreKeptNotPrinted()
     {
         PageDouble page;
+        page.start();
         page.scene.noteConsoleMessage(0, QStringLiteral("info"));
         page.scene.noteConsoleMessage(1, QStringLiteral("warning"));
         QVERIFY(page.scene.pageProblem().isEmpty());

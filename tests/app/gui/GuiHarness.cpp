@@ -423,27 +423,29 @@ void GuiHarness::scrollIntoView(QQuickItem* item)
     auto* content = flickable->property("contentItem").value<QQuickItem*>();
     const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
     // Along one axis: the least move that shows the item with a 16 px margin, kept within the content
-    // (a list's header or left margin lies before its first row, at a negative origin).
-    const auto scrollAxis = [&](const char* position, const char* origin, const char* extent, double start,
-                                double end, double viewSize) {
-        const double current = flickable->property(position).toDouble();
+    // and its margins (a list's header lies before its first row, at a negative origin).
+    const auto scrollAxis = [&](bool vertical, double start, double end, double viewSize) {
+        const auto read = [&](const char* name) { return flickable->property(name).toDouble(); };
+        const char* position = vertical ? "contentY" : "contentX";
+        const double current = read(position);
         double target = current;
         if (start < current)
             target = start - 16;
         else if (end > current + viewSize)
             target = end - viewSize + 16;
-        const double first = flickable->property(origin).toDouble();
-        const double last = first + flickable->property(extent).toDouble() - viewSize;
+        else
+            return false;
+        const double first = read(vertical ? "originY" : "originX") - read(vertical ? "topMargin" : "leftMargin");
+        const double last = read(vertical ? "originY" : "originX") + read(vertical ? "contentHeight" : "contentWidth")
+                            + read(vertical ? "bottomMargin" : "rightMargin") - viewSize;
         target = std::max(first, std::min(target, last));
         if (target != current)
             flickable->setProperty(position, target);
         return target != current;
     };
-    const bool movedDown = scrollAxis("contentY", "originY", "contentHeight", box.top(), box.bottom(),
-                                      flickable->height());
+    const bool movedDown = scrollAxis(true, box.top(), box.bottom(), flickable->height());
     const bool movedAside = flickable->property("contentWidth").toDouble() > flickable->width()
-                            && scrollAxis("contentX", "originX", "contentWidth", box.left(), box.right(),
-                                          flickable->width());
+                            && scrollAxis(false, box.left(), box.right(), flickable->width());
     if (movedDown || movedAside)
         QCoreApplication::processEvents();
 }

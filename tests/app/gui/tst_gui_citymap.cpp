@@ -5,9 +5,11 @@
 #include "SignedInTestCase.h"
 #include "providers/DestinationProvider.h"
 #include "screens/ExploreMapState.h"
+#include "widgets/Map3DScene.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 class CityMapTest : public SignedInTestCase
@@ -36,6 +38,10 @@ private Q_SLOTS:
 
         QVERIFY(m_gui.click(QStringLiteral("mapButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("exploreMapScreen")));
+        // The street style cannot be reached here: the map draws its markers on the plain ground.
+        auto* scene = m_gui.window()->findChild<Map3DScene*>();
+        QVERIFY(scene);
+        QSignalSpy drawn(scene, &Map3DScene::frameRendered);
         QCOMPARE(m_gui.textOf(QStringLiteral("titleBarTitle")), QStringLiteral("Carte de Yaoundé"));
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_all")), QStringLiteral("Tout"));
         QVERIFY(chipSelected("all"));
@@ -49,9 +55,11 @@ private Q_SLOTS:
         QCOMPARE(stopsOf(view).size(), places.size());
         QVERIFY(!m_gui.find(QStringLiteral("exploreMapEmpty")));
         m_gui.waitForPagesToSettle();
+        QTRY_VERIFY_WITH_TIMEOUT(!drawn.isEmpty(), 60000);
         m_gui.screenshot(QStringLiteral("citymap-%1-fr-light").arg(size.width()));
 
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_market")), QStringLiteral("Marchés"));
+        drawn.clear();
         QVERIFY(m_gui.click(QStringLiteral("mapCategoryChip_market")));
         QTRY_VERIFY(chipSelected("market"));
         QVERIFY(!chipSelected("all"));
@@ -60,6 +68,7 @@ private Q_SLOTS:
         QVERIFY(markets.size() < places.size());
         for (const QVariant& stop : markets)
             QCOMPARE(stop.toMap().value(QStringLiteral("color")).toString(), QStringLiteral("#F57C00"));
+        QTRY_VERIFY_WITH_TIMEOUT(!drawn.isEmpty(), 30000);
         m_gui.screenshot(QStringLiteral("citymap-markets-%1-fr-light").arg(size.width()));
 
         // The explore tab's category and list are as they were.
