@@ -70,7 +70,8 @@ private Q_SLOTS:
         openWindow();
         m_window->setGeometry(normal);
         QTRY_COMPARE(m_window->geometry(), normal);
-        QTest::qWait(700);
+        // The place is taken once the window has rested; a busy machine may take longer than the rest itself.
+        QTRY_COMPARE(GuiHarness::preference(geometryKey).toRect(), normal);
         m_window->showMaximized();
         QTRY_VERIFY(m_window->windowStates() & Qt::WindowMaximized);
         closeWindow();
