@@ -37,6 +37,7 @@ Page {
         route: sharedPoint.routeLine
         userPosition: sharedPoint.position
         initialTilt: true
+        bottomInset: routeCard.height + routeCard.anchors.bottomMargin
     }
 
     BusyIndicator {
@@ -49,6 +50,7 @@ Page {
     }
 
     Rectangle {
+        id: routeCard
         objectName: "locationViewCard"
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter

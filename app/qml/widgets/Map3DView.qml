@@ -11,6 +11,9 @@ Item {
     property var route: []
     property var userPosition: null
     property bool initialTilt: true
+    // The height at the bottom that the screen covers with its own controls: the switches stand above
+    // it and a fitted camera keeps clear of it.
+    property int bottomInset: 0
 
     signal stopTapped(int index)
     signal mapTapped(double latitude, double longitude)
@@ -24,6 +27,7 @@ Item {
         route: view.route
         userPosition: view.userPosition
         initialTilt: view.initialTilt
+        bottomInset: view.bottomInset
         onStopTapped: index => view.stopTapped(index)
         onMapTapped: (latitude, longitude) => view.mapTapped(latitude, longitude)
     }
@@ -38,7 +42,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 12
-        anchors.bottomMargin: 66
+        anchors.bottomMargin: 66 + view.bottomInset
         iconName: scene.satellite ? "map" : "satellite"
         hint: scene.satellite ? App.settings.s.mapPlan : App.settings.s.mapSatellite
         onClicked: scene.toggleSatellite()
@@ -49,7 +53,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 12
-        anchors.bottomMargin: 12
+        anchors.bottomMargin: 12 + view.bottomInset
         iconName: scene.tilted ? "map" : "3d_rotation"
         hint: scene.tilted ? App.settings.s.map2D : App.settings.s.map3D
         onClicked: scene.toggleTilt()

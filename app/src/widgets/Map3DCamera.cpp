@@ -42,7 +42,8 @@ QJsonObject initial(const QList<Map3DStop>& stops, const QGeoCoordinate& user, b
     return move("jumpTo", view(firstTarget(stops, user), initialZoom, 0, tilted));
 }
 
-std::optional<QJsonObject> fit(const QList<Map3DStop>& stops, const QGeoCoordinate& user, bool tilted)
+std::optional<QJsonObject> fit(const QList<Map3DStop>& stops, const QGeoCoordinate& user, bool tilted,
+                               int bottomInset)
 {
     QList<QGeoCoordinate> shown;
     for (const Map3DStop& stop : stops) {
@@ -62,7 +63,11 @@ std::optional<QJsonObject> fit(const QList<Map3DStop>& stops, const QGeoCoordina
     const auto [west, east] = std::minmax_element(shown.cbegin(), shown.cend(), [](const auto& a, const auto& b) {
         return a.longitude() < b.longitude();
     });
-    QJsonObject fitted = move("fitBounds", {{QStringLiteral("padding"), fitPadding},
+    const QJsonObject padding{{QStringLiteral("top"), fitPadding},
+                              {QStringLiteral("right"), fitPadding},
+                              {QStringLiteral("bottom"), fitPadding + std::max(bottomInset, 0)},
+                              {QStringLiteral("left"), fitPadding}};
+    QJsonObject fitted = move("fitBounds", {{QStringLiteral("padding"), padding},
                                             {QStringLiteral("maxZoom"), focusZoom},
                                             {QStringLiteral("bearing"), 0},
                                             {QStringLiteral("pitch"), tilted ? tiltedPitch : 0.0}});

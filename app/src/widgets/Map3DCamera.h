@@ -32,8 +32,10 @@ struct View
 // bearing 0, tilted or flat.
 QJsonObject initial(const QList<Map3DStop>& stops, const QGeoCoordinate& user, bool tilted);
 // The move that shows every marker and the user: none for nothing to show; zoom 16 on a single point;
-// otherwise the bounding box (never closer than zoom 16, for points that all coincide).
-std::optional<QJsonObject> fit(const QList<Map3DStop>& stops, const QGeoCoordinate& user, bool tilted);
+// otherwise the bounding box (never closer than zoom 16, for points that all coincide), kept clear of
+// the `bottomInset` pixels that the screen covers with its own controls.
+std::optional<QJsonObject> fit(const QList<Map3DStop>& stops, const QGeoCoordinate& user, bool tilted,
+                               int bottomInset = 0);
 // The move of the tilt switch: the reported view (when there is none: the first marker, else the user,
 // else the centre of Yaoundé, at zoom 16, bearing 0) with the new tilt.
 QJsonObject tiltSwitch(const std::optional<View>& reported, const QList<Map3DStop>& stops,

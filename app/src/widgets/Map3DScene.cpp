@@ -80,6 +80,14 @@ void Map3DScene::setInitialTilt(bool tilted)
     }
 }
 
+void Map3DScene::setBottomInset(int pixels)
+{
+    if (pixels == m_bottomInset)
+        return;
+    m_bottomInset = pixels;
+    Q_EMIT bottomInsetChanged();
+}
+
 void Map3DScene::toggleTilt()
 {
     if (!m_ready)
@@ -99,6 +107,7 @@ void Map3DScene::toggleSatellite()
     // street style is tried again, whether or not it loaded before.
     m_styleLoaded = false;
     m_onOfflineStyle = false;
+    setDrawingShown(false);
     m_channel.send(typed("style", {{QStringLiteral("style"), Map3DStyles::style(m_satellite)}}));
 }
 
@@ -120,6 +129,7 @@ void Map3DScene::onPageEvent(const QJsonObject& event)
     } else if (type == QLatin1String("ready")) {
         setReady(true);
     } else if (type == QLatin1String("frame")) {
+        setDrawingShown(true);
         Q_EMIT frameRendered();
     } else if (type == QLatin1String("camera")) {
         const QGeoCoordinate target = pointOf(event.value(QStringLiteral("center")));
@@ -147,6 +157,7 @@ void Map3DScene::initPage()
     m_onOfflineStyle = false;
     m_camera.reset();
     setReady(false);
+    setDrawingShown(false);
     m_channel.send(typed("init", {{QStringLiteral("style"), Map3DStyles::style(m_satellite)},
                                   {QStringLiteral("camera"), Map3DCamera::initial(m_stops, m_user, m_tilted)}}));
 }
@@ -156,12 +167,13 @@ void Map3DScene::draw()
     // Before a style has loaded there is nothing to draw on; its "styleLoaded" draws everything.
     if (!m_styleLoaded)
         return;
+    setDrawingShown(false);
     m_channel.send(typed("draw", Map3DAnnotations::drawing(m_stops, m_route, m_user)));
 }
 
 void Map3DScene::fit()
 {
-    if (const auto move = Map3DCamera::fit(m_stops, m_user, m_tilted))
+    if (const auto move = Map3DCamera::fit(m_stops, m_user, m_tilted, m_bottomInset))
         moveCamera(*move);
 }
 
@@ -192,6 +204,14 @@ void Map3DScene::setReady(bool ready)
         return;
     m_ready = ready;
     Q_EMIT readyChanged();
+}
+
+void Map3DScene::setDrawingShown(bool shown)
+{
+    if (shown == m_drawingShown)
+        return;
+    m_drawingShown = shown;
+    Q_EMIT drawingShownChanged();
 }
 
 void Map3DScene::setPageProblem(const QString& problem)

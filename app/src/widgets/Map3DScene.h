@@ -30,10 +30,16 @@ class Map3DScene : public QObject
     Q_PROPERTY(QVariantList route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(QVariant userPosition READ userPosition WRITE setUserPosition NOTIFY userPositionChanged)
     Q_PROPERTY(bool initialTilt READ initialTilt WRITE setInitialTilt NOTIFY initialTiltChanged)
+    // Pixels at the bottom of the map that the screen covers with its own controls: a fitted camera keeps
+    // its box above them (from the next fit on).
+    Q_PROPERTY(int bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
     // The map has reported that it is usable; the switches do nothing before.
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool tilted READ tilted NOTIFY tiltedChanged)
     Q_PROPERTY(bool satellite READ satellite NOTIFY satelliteChanged)
+    // The page has drawn a frame with the last drawing sent (markers, route, position): false from page
+    // start, style change or new arguments until then. What is on screen is what the scene holds.
+    Q_PROPERTY(bool drawingShown READ drawingShown NOTIFY drawingShownChanged)
     // The last error the page met (a style or tiles that could not load, a script error); empty while
     // all went well. Shown nowhere: the map then stays a plain background.
     Q_PROPERTY(QString pageProblem READ pageProblem NOTIFY pageProblemChanged)
@@ -51,9 +57,12 @@ public:
     void setUserPosition(const QVariant& position);
     bool initialTilt() const { return m_initialTilt; }
     void setInitialTilt(bool tilted);
+    int bottomInset() const { return m_bottomInset; }
+    void setBottomInset(int pixels);
     bool ready() const { return m_ready; }
     bool tilted() const { return m_tilted; }
     bool satellite() const { return m_satellite; }
+    bool drawingShown() const { return m_drawingShown; }
     QString pageProblem() const { return m_pageProblem; }
     Map3DPageChannel* channel() { return &m_channel; }
     QQmlWebChannel* webChannel() { return &m_webChannel; }
@@ -69,9 +78,11 @@ Q_SIGNALS:
     void routeChanged();
     void userPositionChanged();
     void initialTiltChanged();
+    void bottomInsetChanged();
     void readyChanged();
     void tiltedChanged();
     void satelliteChanged();
+    void drawingShownChanged();
     void pageProblemChanged();
     void stopTapped(int index);
     void mapTapped(double latitude, double longitude);
@@ -86,6 +97,7 @@ private:
     void moveCamera(const QJsonObject& move);
     void onTap(const QJsonObject& event);
     void setReady(bool ready);
+    void setDrawingShown(bool shown);
     void setPageProblem(const QString& problem);
 
     Map3DPageChannel m_channel;
@@ -97,12 +109,14 @@ private:
     QList<QGeoCoordinate> m_route;
     QGeoCoordinate m_user;
     bool m_initialTilt = true;
+    int m_bottomInset = 0;
     bool m_tilted = true;
     bool m_satellite = false;
     bool m_pageStarted = false;
     bool m_styleLoaded = false;
     bool m_onOfflineStyle = false;   // the street style failed to load; the plain ground stands in
     bool m_ready = false;
+    bool m_drawingShown = false;
     std::optional<Map3DCamera::View> m_camera;
     QString m_pageProblem;
 };

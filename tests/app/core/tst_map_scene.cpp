@@ -266,25 +266,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Map3DStop>>("stops");
         QTest::addColumn<QGeoCoordinate>("user");
+        QTest::addColumn<int>("bottomInset");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QJsonValue>("where");   // the centre, or the bounds [[w, s], [e, n]]
-        QTest::newRow("nothing") << QList<Map3DStop>{} << QGeoCoordinate() << QString() << QJsonValue();
-        QTest::newRow("one marker") << QList<Map3DStop>{stop(3.86, 11.51)} << QGeoCoordinate() << QStringLiteral("easeTo")
-                                    << QJsonValue(lngLat(3.86, 11.51));
-        QTest::newRow("user alone") << QList<Map3DStop>{} << QGeoCoordinate(3.8, 11.4) << QStringLiteral("easeTo")
-                                    << QJsonValue(lngLat(3.8, 11.4));
-        QTest::newRow("markers and user")
-            << QList<Map3DStop>{stop(3.86, 11.51), stop(3.90, 11.48), stop(3.84, 11.55)} << QGeoCoordinate(3.88, 11.60)
-            << QStringLiteral("fitBounds") << QJsonValue(QJsonArray{lngLat(3.84, 11.48), lngLat(3.90, 11.60)});
+        QTest::addColumn<double>("bottomPadding");   // of a fitted box
+        const QList<Map3DStop> three{stop(3.86, 11.51), stop(3.90, 11.48), stop(3.84, 11.55)};
+        const QJsonValue box(QJsonArray{lngLat(3.84, 11.48), lngLat(3.90, 11.60)});
+        QTest::newRow("nothing") << QList<Map3DStop>{} << QGeoCoordinate() << 0 << QString() << QJsonValue() << 0.0;
+        QTest::newRow("one marker") << QList<Map3DStop>{stop(3.86, 11.51)} << QGeoCoordinate() << 0
+                                    << QStringLiteral("easeTo") << QJsonValue(lngLat(3.86, 11.51)) << 0.0;
+        QTest::newRow("user alone") << QList<Map3DStop>{} << QGeoCoordinate(3.8, 11.4) << 0 << QStringLiteral("easeTo")
+                                    << QJsonValue(lngLat(3.8, 11.4)) << 0.0;
+        QTest::newRow("markers and user") << three << QGeoCoordinate(3.88, 11.60) << 0 << QStringLiteral("fitBounds")
+                                          << box << 48.0;
+        QTest::newRow("above the screen's card") << three << QGeoCoordinate(3.88, 11.60) << 120
+                                                 << QStringLiteral("fitBounds") << box << 168.0;
+        QTest::newRow("a negative inset counts as none") << three << QGeoCoordinate(3.88, 11.60) << -30
+                                                         << QStringLiteral("fitBounds") << box << 48.0;
     }
 
     void fit()
     {
         QFETCH(QList<Map3DStop>, stops);
         QFETCH(QGeoCoordinate, user);
+        QFETCH(int, bottomInset);
         QFETCH(QString, method);
         QFETCH(QJsonValue, where);
-        const auto move = Map3DCamera::fit(stops, user, false);
+        QFETCH(double, bottomPadding);
+        const auto move = Map3DCamera::fit(stops, user, false, bottomInset);
         QCOMPARE(move.has_value(), !method.isEmpty());
         if (!move)
             return;
@@ -297,6 +306,9 @@ private Q_SLOTS:
             QCOMPARE(options[QStringLiteral("zoom")].toDouble(), 16.0);
         } else {
             QCOMPARE((*move)[QStringLiteral("bounds")], where);
+            const QJsonObject padding = options[QStringLiteral("padding")].toObject();
+            QCOMPARE(padding, (QJsonObject{{QStringLiteral("top"), 48.0}, {QStringLiteral("right"), 48.0},
+                                           {QStringLiteral("bottom"), bottomPadding}, {QStringLiteral("left"), 48.0}}));
         }
     }
 
@@ -362,6 +374,7 @@ private Q_SLOTS:
 
         // Arguments that change before a style has loaded draw nothing yet.
         page.scene.setRoute({pointValue(3.86, 11.51), pointValue(3.88, 11.53)});
+        page.scene.setBottomInset(100);
         QVERIFY(page.take().isEmpty());
 
         page.report("styleLoaded");
@@ -371,6 +384,7 @@ private Q_SLOTS:
         QCOMPARE(layerIds(drawn.at(0)), (QStringList{QStringLiteral("kolavia-route"), QStringLiteral("kolavia-markers")}));
         QCOMPARE(drawn.at(1)[QStringLiteral("type")].toString(), QStringLiteral("camera"));
         QCOMPARE(drawn.at(1)[QStringLiteral("method")].toString(), QStringLiteral("fitBounds"));
+        QCOMPARE(drawn.at(1)[QStringLiteral("options")][QStringLiteral("padding")][QStringLiteral("bottom")].toDouble(), 148.0);
     }
 
     void newArgumentsRedrawWithoutRefit_data()
@@ -401,6 +415,40 @@ private Q_SLOTS:
         page.start();
         QVERIFY(page.scene.setProperty(property.toLatin1(), value));
         QCOMPARE(page.takeTypes(), redrawn ? QStringList{QStringLiteral("draw")} : QStringList{});
+    }
+
+    // Shown only once the page drew a frame with what the scene sent last; each new drawing, style or
+    // page start hides it again until its own frame.
+    void drawingShownFollowsThePagesFrames()
+    {
+        PageDouble page;
+        QSignalSpy changes(&page.scene, &Map3DScene::drawingShownChanged);
+        page.scene.setStops({stopValue(3.86, 11.51, QStringLiteral("1"), QStringLiteral("#ff0000"))});
+        page.report("pageReady");
+        page.report("styleLoaded");
+        page.report("ready");
+        QVERIFY(!page.scene.drawingShown());
+        page.report("frame");
+        QVERIFY(page.scene.drawingShown());
+
+        page.scene.setRoute({pointValue(3.86, 11.51), pointValue(3.87, 11.52)});
+        QVERIFY(!page.scene.drawingShown());
+        page.report("frame");
+        QVERIFY(page.scene.drawingShown());
+        // The same arguments again draw nothing and keep what is shown.
+        page.scene.setRoute({pointValue(3.86, 11.51), pointValue(3.87, 11.52)});
+        QVERIFY(page.scene.drawingShown());
+
+        page.scene.toggleSatellite();
+        QVERIFY(!page.scene.drawingShown());
+        page.report("styleLoaded");
+        QVERIFY(!page.scene.drawingShown());
+        page.report("frame");
+        QVERIFY(page.scene.drawingShown());
+
+        page.report("pageReady");
+        QVERIFY(!page.scene.drawingShown());
+        QCOMPARE(changes.size(), 6);   // each change told once
     }
 
     void switchesWaitForTheMap()

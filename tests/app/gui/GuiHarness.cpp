@@ -8,6 +8,7 @@
 #include "core/TokenStore.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
+#include "widgets/Map3DScene.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -303,6 +304,25 @@ void GuiHarness::waitForFrame() const
             return drawn;
         }, 15000))
         qWarning("no frame was drawn");
+}
+
+bool GuiHarness::waitForMapsDrawn(int timeoutMs) const
+{
+    if (!m_window)
+        return false;
+    const auto allDrawn = [this] {
+        const auto scenes = m_window->findChildren<Map3DScene*>();
+        return std::all_of(scenes.begin(), scenes.end(), [](const Map3DScene* scene) {
+            const auto* view = qobject_cast<const QQuickItem*>(scene->parent());
+            return !view || !view->isVisible() || scene->drawingShown();
+        });
+    };
+    if (!QTest::qWaitFor(allDrawn, timeoutMs))
+        return false;
+    // The camera fits the drawing with MapLibre's default ease, half a second of wall time.
+    QTest::qWait(600);
+    waitForFrame();
+    return true;
 }
 
 bool GuiHarness::waitForRest(QQuickItem* item) const

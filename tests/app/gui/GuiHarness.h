@@ -72,6 +72,9 @@ public:
     // Pages slide in and out; a person taps once they have come to rest.
     void waitForPagesToSettle() const;
     void waitForFrame() const;
+    // Waits until every map on screen has drawn what it was last given and its camera has eased into
+    // place, so a screenshot shows the drawing; false when one has not drawn in time.
+    bool waitForMapsDrawn(int timeoutMs = 60000) const;
     // Waits until `item` stands still on screen (a sheet, drawer or menu done sliding in); false when
     // there is no such item or it kept moving.
     bool waitForRest(QQuickItem* item) const;

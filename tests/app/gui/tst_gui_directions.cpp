@@ -130,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(map);
         QCOMPARE(map->property("route").toList().size(), 3);
         QVERIFY(!map->property("userPosition").isNull());
-        m_gui.waitForFrame();
+        QVERIFY(m_gui.waitForMapsDrawn());
         m_gui.screenshot(QStringLiteral("directions-route-%1-%2-%3").arg(width).arg(language, theme));
 
         QVERIFY(m_gui.click(QStringLiteral("segment_car")));
@@ -163,7 +163,7 @@ private Q_SLOTS:
                                 "Distance à vol d'oiseau : %1.").arg(distance));
         QVERIFY(!m_gui.find(QStringLiteral("directionsSummary")));
         QCOMPARE(m_gui.countVisible(QStringLiteral("directionsStep")), 0);
-        m_gui.waitForFrame();
+        QVERIFY(m_gui.waitForMapsDrawn());
         m_gui.screenshot(QStringLiteral("directions-straight-line-%1-fr-light").arg(width));
     }
 
@@ -229,7 +229,15 @@ private Q_SLOTS:
         QCOMPARE(map->property("route").toList().size(), routeAvailable ? 3 : 0);
         QCOMPARE(map->property("stops").toList().first().toMap().value(QStringLiteral("label")).toString(),
                  QStringLiteral("Chez Awa"));
-        m_gui.waitForFrame();
+        // The map fills the page under the card; its switches stand above the card, within reach.
+        QQuickItem* card = m_gui.find(QStringLiteral("locationViewCard"));
+        QVERIFY(card);
+        for (const char* name : {"mapTiltSwitch", "mapSatelliteSwitch"}) {
+            QQuickItem* mapSwitch = m_gui.find(QString::fromLatin1(name));
+            QVERIFY(mapSwitch);
+            QTRY_VERIFY(mapSwitch->mapToScene(QPointF(0, mapSwitch->height())).y() <= card->mapToScene(QPointF()).y());
+        }
+        QVERIFY(m_gui.waitForMapsDrawn());
         m_gui.screenshot(QStringLiteral("location-view-%1-%2-fr-light").arg(width).arg(routeAvailable ? "route" : "no-route"));
 
         QVERIFY(m_gui.click(QStringLiteral("locationViewMode_car")));

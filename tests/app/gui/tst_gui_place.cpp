@@ -109,6 +109,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_gui.countVisible(QStringLiteral("nearbyTile")) > 0, 10000);
 
         const QString name = QStringLiteral("place-%1-%2-%3").arg(width).arg(language, theme);
+        QVERIFY(m_gui.waitForMapsDrawn());
         m_gui.screenshot(name + QStringLiteral("-top"));
         QQuickItem* trip = m_gui.find(QStringLiteral("addToTripButton"));
         QVERIFY(trip);
