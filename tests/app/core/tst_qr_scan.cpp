@@ -145,9 +145,11 @@ private Q_SLOTS:
         QCOMPARE(detected.count(), 0);
 
         // A new frame: the sink passes on only frames that differ from the last.
+        // The read may end before the sink's call returns, when the worker is quicker than this thread:
+        // the signal is counted, not waited for.
         camera.setActive(true);
         sink.setVideoFrame(yuvFrame(code));
-        QVERIFY(detected.wait());
+        QTRY_COMPARE(detected.size(), 1);
         QCOMPARE(detected.takeFirst().at(0).toString(), link);
 
         // A frame with no code says nothing.
@@ -155,7 +157,8 @@ private Q_SLOTS:
         blank.fill(Qt::white);
         QTest::qWait(250);
         sink.setVideoFrame(yuvFrame(blank));
-        QVERIFY(!detected.wait(500));
+        QTest::qWait(500);
+        QVERIFY(detected.isEmpty());
     }
 
     void knownPlaceIsHandedOn()
