@@ -37,25 +37,27 @@ Item {
         scene: scene
     }
 
-    MapSwitchButton {
-        objectName: "mapSatelliteSwitch"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.rightMargin: 12
-        anchors.bottomMargin: 66 + view.bottomInset
-        iconName: scene.satellite ? "map" : "satellite"
-        hint: scene.satellite ? App.settings.s.mapPlan : App.settings.s.mapSatellite
-        onClicked: scene.toggleSatellite()
-    }
-
-    MapSwitchButton {
-        objectName: "mapTiltSwitch"
+    // The satellite switch 66 px from the bottom, the tilt switch 12 px, both 12 px from the right edge.
+    Column {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 12
         anchors.bottomMargin: 12 + view.bottomInset
-        iconName: scene.tilted ? "map" : "3d_rotation"
-        hint: scene.tilted ? App.settings.s.map2D : App.settings.s.map3D
-        onClicked: scene.toggleTilt()
+        spacing: 66 - 12 - tiltSwitch.height
+
+        MapSwitchButton {
+            objectName: "mapSatelliteSwitch"
+            iconName: scene.satellite ? "map" : "satellite"
+            hint: scene.satellite ? App.settings.s.mapPlan : App.settings.s.mapSatellite
+            onClicked: scene.toggleSatellite()
+        }
+
+        MapSwitchButton {
+            id: tiltSwitch
+            objectName: "mapTiltSwitch"
+            iconName: scene.tilted ? "map" : "3d_rotation"
+            hint: scene.tilted ? App.settings.s.map2D : App.settings.s.map3D
+            onClicked: scene.toggleTilt()
+        }
     }
 }

@@ -130,7 +130,6 @@ void Map3DScene::onPageEvent(const QJsonObject& event)
         setReady(true);
     } else if (type == QLatin1String("frame")) {
         setDrawingShown(true);
-        Q_EMIT frameRendered();
     } else if (type == QLatin1String("camera")) {
         const QGeoCoordinate target = pointOf(event.value(QStringLiteral("center")));
         if (target.isValid())

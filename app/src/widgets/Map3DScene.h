@@ -86,8 +86,6 @@ Q_SIGNALS:
     void pageProblemChanged();
     void stopTapped(int index);
     void mapTapped(double latitude, double longitude);
-    // The first frame drawn with the markers and route of the last drawing.
-    void frameRendered();
 
 private:
     void onPageEvent(const QJsonObject& event);

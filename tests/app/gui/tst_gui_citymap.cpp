@@ -5,11 +5,9 @@
 #include "SignedInTestCase.h"
 #include "providers/DestinationProvider.h"
 #include "screens/ExploreMapState.h"
-#include "widgets/Map3DScene.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 
 class CityMapTest : public SignedInTestCase
@@ -39,9 +37,6 @@ private Q_SLOTS:
         QVERIFY(m_gui.click(QStringLiteral("mapButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("exploreMapScreen")));
         // The street style cannot be reached here: the map draws its markers on the plain ground.
-        auto* scene = m_gui.window()->findChild<Map3DScene*>();
-        QVERIFY(scene);
-        QSignalSpy drawn(scene, &Map3DScene::frameRendered);
         QCOMPARE(m_gui.textOf(QStringLiteral("titleBarTitle")), QStringLiteral("Carte de Yaoundé"));
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_all")), QStringLiteral("Tout"));
         QVERIFY(chipSelected("all"));
@@ -55,11 +50,10 @@ private Q_SLOTS:
         QCOMPARE(stopsOf(view).size(), places.size());
         QVERIFY(!m_gui.find(QStringLiteral("exploreMapEmpty")));
         m_gui.waitForPagesToSettle();
-        QTRY_VERIFY_WITH_TIMEOUT(!drawn.isEmpty(), 60000);
+        QVERIFY(m_gui.waitForMapsDrawn());
         m_gui.screenshot(QStringLiteral("citymap-%1-fr-light").arg(size.width()));
 
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_market")), QStringLiteral("Marchés"));
-        drawn.clear();
         QVERIFY(m_gui.click(QStringLiteral("mapCategoryChip_market")));
         QTRY_VERIFY(chipSelected("market"));
         QVERIFY(!chipSelected("all"));
@@ -68,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(markets.size() < places.size());
         for (const QVariant& stop : markets)
             QCOMPARE(stop.toMap().value(QStringLiteral("color")).toString(), QStringLiteral("#F57C00"));
-        QTRY_VERIFY_WITH_TIMEOUT(!drawn.isEmpty(), 30000);
+        QVERIFY(m_gui.waitForMapsDrawn(30000));
         m_gui.screenshot(QStringLiteral("citymap-markets-%1-fr-light").arg(size.width()));
 
         // The explore tab's category and list are as they were.

@@ -4,6 +4,7 @@
 // at a marker's and at the map's projected points reach the view's signals, and the two switches tilt
 // the camera and load the imagery, redrawing every marker. PNGs at 400 and 1280 px.
 
+#include "GuiHarness.h"
 #include "RawHttpServer.h"
 #include "TestPictures.h"
 #include "WarningPolicy.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -228,6 +230,15 @@ private Q_SLOTS:
     void tiltSwitch()
     {
         QVERIFY(open(true, 400));
+        // The switches on the right edge: satellite 66 px from the bottom, tilt 12 px.
+        QQuickItem* view = GuiHarness::findVisible(m_window->contentItem(), QStringLiteral("map3DView"));
+        QVERIFY(view);
+        const QPointF viewCorner = view->mapToScene(QPointF(view->width(), view->height()));
+        for (const auto& [name, fromBottom] : {std::pair{"mapSatelliteSwitch", 66.0}, std::pair{"mapTiltSwitch", 12.0}}) {
+            QQuickItem* button = GuiHarness::findVisible(view, QString::fromLatin1(name));
+            QVERIFY(button);
+            QCOMPARE(viewCorner - button->mapToScene(QPointF(button->width(), button->height())), QPointF(12, fromBottom));
+        }
         QCOMPARE(ask("JSON.stringify(Math.round(map.getPitch()))").toInt(), 55);
         QVERIFY(click(QStringLiteral("mapTiltSwitch")));
         QVERIFY(waitForPage("JSON.stringify(!map.isMoving() && Math.round(map.getPitch()) === 0)"));

@@ -1,5 +1,5 @@
 // How long the map takes to show, in this process on this machine: from creating a window that holds a
-// Map3DView to the first frame the page draws with its markers (Map3DScene::frameRendered), for one
+// Map3DView to the first frame the page draws with its markers (Map3DScene::drawingShown), for one
 // marker (the place page's map) and for every place of the seed catalogue (the city map). The style is a
 // background-only document from a loopback server, so the figure is the browser's, MapLibre's and the
 // app's share, not a style server's. Run by the run-map-benchmark target (tests/bench/README.md).
@@ -86,9 +86,10 @@ qint64 timeToFirstFrame(QQmlComponent& component, const QVariantList& stops)
         return -1;
     QEventLoop loop;
     bool drawn = false;
-    QObject::connect(scene, &Map3DScene::frameRendered, &loop, [&] {
-        drawn = true;
-        loop.quit();
+    QObject::connect(scene, &Map3DScene::drawingShownChanged, &loop, [&] {
+        drawn = scene->drawingShown();
+        if (drawn)
+            loop.quit();
     });
     QTimer::singleShot(frameTimeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
