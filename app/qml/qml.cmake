@@ -21,6 +21,7 @@ set(KOLAVIA_QML_FILES
   qml/screens/SearchFiltersSheet.qml
   qml/screens/SettingsScreen.qml
   qml/screens/ShareSheet.qml
+  qml/screens/StartPointSheet.qml
   qml/widgets/AppDrawer.qml
   qml/widgets/AppLogoBadge.qml
   qml/widgets/AuthScaffold.qml
@@ -106,4 +107,6 @@ include(web/map/map.cmake)
 set(KOLAVIA_QML_RESOURCES
   ${KOLAVIA_MAP_PAGE_RESOURCES}
   assets/icon/app_icon.png
+  # English labels of the catalogue's tags (the tags themselves are French words).
+  assets/tag_labels_en.json
 )

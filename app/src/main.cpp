@@ -1,6 +1,7 @@
 #include "core/AppIdentity.h"
 #include "core/AppTheme.h"
 #include "core/ScreenReadyReporter.h"
+#include "core/StartFailure.h"
 #include "core/WebEngineSetup.h"
 
 #include <QGuiApplication>
@@ -11,21 +12,11 @@
 
 Q_IMPORT_QML_PLUGIN(KolaviaPlugin)
 
-namespace {
-
-// The app prints nothing in normal use; debug builds keep Qt's messages for development.
-void silenceMessages()
-{
-#ifdef NDEBUG
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-#endif
-}
-
-}   // namespace
-
 int main(int argc, char* argv[])
 {
-    silenceMessages();
+    // The app prints nothing in normal use (debug builds keep Qt's messages for development); what Qt
+    // reports is kept in case the start fails.
+    StartFailure::collectMessages();
     WebEngineSetup::initialize();
     QGuiApplication app(argc, argv);
     configureApplicationIdentity();
@@ -37,7 +28,8 @@ int main(int argc, char* argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kolavia/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
-        return 1;
+        return StartFailure::show(QStringLiteral("Kolavia n'a pas pu démarrer : son écran principal ne s'est pas "
+                                                 "chargé. / Kolavia could not start: its main screen did not load."));
     ScreenReadyReporter::attachIfAsked(engine);
     return QGuiApplication::exec();
 }

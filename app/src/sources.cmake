@@ -3,6 +3,8 @@ set(KOLAVIA_CORE_SOURCES
   # core: backend client and address rules, session token, strings and formats, avatars, root
   src/core/AppConstants.h
   src/core/LanguageCode.h
+  src/core/QtTranslations.h src/core/QtTranslations.cpp
+  src/core/StartFailure.h src/core/StartFailure.cpp
   src/core/AppIdentity.h src/core/AppIdentity.cpp
   src/core/ApiConstants.h src/core/ApiConstants.cpp
   src/core/ServiceAddresses.h src/core/ServiceAddresses.cpp
@@ -41,12 +43,14 @@ set(KOLAVIA_CORE_SOURCES
   src/models/Destination.h src/models/Destination.cpp
   src/models/DestinationListModel.h src/models/DestinationListModel.cpp
   src/models/CategoryTable.h src/models/CategoryTable.cpp
+  src/models/TagTable.h src/models/TagTable.cpp
   src/models/InterestTable.h src/models/InterestTable.cpp
   # providers
   src/providers/AuthProvider.h src/providers/AuthProvider.cpp
   src/providers/SettingsProvider.h src/providers/SettingsProvider.cpp
   src/providers/SearchArgs.h src/providers/SearchArgs.cpp
   src/providers/DestinationCache.h src/providers/DestinationCache.cpp
+  src/providers/CatalogueAnswers.h src/providers/CatalogueAnswers.cpp
   src/providers/DestinationProvider.h src/providers/DestinationProvider.cpp
   src/providers/FavoritesProvider.h src/providers/FavoritesProvider.cpp
   # services: devices and outside services
@@ -81,6 +85,7 @@ set(KOLAVIA_CORE_SOURCES
   src/screens/RainWarningBannerState.h src/screens/RainWarningBannerState.cpp
   src/screens/RoutePresentation.h src/screens/RoutePresentation.cpp
   src/screens/DirectionArrowState.h src/screens/DirectionArrowState.cpp
+  src/screens/StartPointSearch.h src/screens/StartPointSearch.cpp
   src/screens/DirectionsScreenState.h src/screens/DirectionsScreenState.cpp
   src/screens/LocationViewScreenState.h src/screens/LocationViewScreenState.cpp
   src/screens/GalleryPhotos.h src/screens/GalleryPhotos.cpp

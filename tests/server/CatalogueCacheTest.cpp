@@ -122,7 +122,47 @@ TEST_P(CatalogueCacheTest, AnEditedPlaceOrPhotoIsAnsweredAsItIsNow)
     EXPECT_THAT(imagesOf(id), Not(Contains("uploads/edited.jpg")));
 }
 
-// Distinct questions must never share a kept answer.
+// One question asked in French, in English, then in French again: each reader gets the answer in their
+// language, whichever was kept first. A place without English texts answers its French ones to both.
+TEST_P(CatalogueCacheTest, AnswersAreKeptPerLanguage)
+{
+    DestinationRecord ownPlace = fixturePlace("written-in-french");
+    ownPlace.description = "Une terrasse ajoutée par un habitant.";
+    ownPlace.bestTime = "Le soir";
+    openDatabase()->transaction([&](db::Connection& c) { DestinationStore(c).insert(ownPlace, later); });
+    const DestinationRecord& seedMarket = seedPlace("marche-mokolo");
+
+    struct Case
+    {
+        std::string target;
+        const DestinationRecord* place;   // the only place answered
+    };
+    const Case cases[] = {
+        {"/destinations/marche-mokolo", &seedMarket},
+        {"/destinations?q=mokolo&category=market", &seedMarket},
+        {"/destinations/written-in-french", &ownPlace},
+        {"/destinations?q=terrasse+zanzibar", &ownPlace},
+    };
+    const std::pair<std::optional<std::string>, Language> readers[] = {
+        {"fr", Language::french}, {"en", Language::english}, {"fr", Language::french},
+        {std::nullopt, Language::french}, {"en-US,en;q=0.9", Language::english}};
+    for (const Case& c : cases) {
+        for (const auto& [acceptLanguage, language] : readers) {
+            const HttpAnswer answer = getIn(acceptLanguage, c.target);
+            ASSERT_EQ(answer.status, 200) << c.target << ": " << answer.body;
+            EXPECT_EQ(answer.header("vary"), "Accept-Language") << c.target;
+            const boost::json::value json = answer.json();
+            const bool list = json.as_object().contains("results");
+            ASSERT_TRUE(!list || resultsOf(answer).size() == 1) << c.target << ": " << answer.body;
+            EXPECT_EQ(textsOf(list ? resultsOf(answer).at(0) : json), textsShown(*c.place, language))
+                << c.target << " for " << acceptLanguage.value_or("no header");
+        }
+    }
+    EXPECT_EQ(textsShown(ownPlace, Language::english), textsShown(ownPlace, Language::french));
+    EXPECT_NE(textsShown(seedMarket, Language::english), textsShown(seedMarket, Language::french));
+}
+
+// Distinct questions must never share a kept answer, nor one question in two languages.
 TEST(CatalogueKeysTest, DistinctSearchesHaveDistinctKeys)
 {
     const auto filter = [](std::vector<std::string> words, std::optional<std::string> category = {},
@@ -154,8 +194,10 @@ TEST(CatalogueKeysTest, DistinctSearchesHaveDistinctKeys)
         nearOther,
     };
     std::set<std::string> keys;
-    for (const DestinationFilter& each : filters)
-        keys.insert(catalogue_keys::search(each));
-    keys.insert(catalogue_keys::place("musee"));
-    EXPECT_EQ(keys.size(), filters.size() + 1);
+    for (const Language language : {Language::french, Language::english}) {
+        for (const DestinationFilter& each : filters)
+            keys.insert(catalogue_keys::search(each, language));
+        keys.insert(catalogue_keys::place("musee", language));
+    }
+    EXPECT_EQ(keys.size(), 2 * (filters.size() + 1));
 }

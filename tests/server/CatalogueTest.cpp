@@ -42,11 +42,12 @@ std::vector<std::string> seedIdsWhere(const std::function<bool(const Destination
 }
 
 // Whether every word of the query is a fragment of the place's folded name, quartier, description
-// or a tag: the rule, written apart from the SQL that applies it.
+// (in French or English) or a tag: the rule, written apart from the SQL that applies it.
 bool holdsEveryWord(const DestinationRecord& place, const std::string& query)
 {
     std::vector<std::string> texts{search_text::fold(place.name), search_text::fold(place.quartier),
-                                   search_text::fold(place.description)};
+                                   search_text::fold(place.description),
+                                   search_text::fold(place.descriptionEn.value_or(""))};
     for (const auto& tag : place.tags)
         texts.push_back(search_text::fold(tag));
     const auto words = search_text::words(query);
@@ -193,7 +194,7 @@ TEST_P(CatalogueTest, TextIgnoresCaseAndAccents)
         EXPECT_THAT(search("?q=" + q), UnorderedElementsAreArray(museums)) << q;
 
     const auto yaounde = seedIdsWhere([](const auto& p) {
-        std::string text = p.name + " " + p.quartier + " " + p.description;
+        std::string text = p.name + " " + p.quartier + " " + p.description + " " + p.descriptionEn.value_or("");
         for (const auto& tag : p.tags)
             text += " " + tag;
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -303,6 +304,7 @@ TEST_P(CatalogueChangeTest, AnOlderWordIndexIsRebuiltOnUpgrade)
     start();
 
     EXPECT_THAT(search("?q=usee"), UnorderedElementsAreArray(museums));
+    EXPECT_THAT(search("?q=museum"), UnorderedElementsAreArray(museums)) << "the English descriptions too";
     EXPECT_THAT(search("?q=marche+mokolo"), ElementsAre("marche-mokolo"));
     const auto count = [this](const std::string& table) {
         return openDatabase()->withConnection(
@@ -331,7 +333,8 @@ TEST(CatalogueOnBothDatabasesTest, TheSameQueriesGiveTheSameIdsInTheSameOrder)
 
     for (const std::string q : {"usee", "ound", "Yaound%C3%A9", "YAOUNDE", "MUS%C3%89E", "lac", "marche+mokolo",
                                 "de+la", "national+mus", "mvog+mbi", "na", "a", "ba+na", "1", "de+la+palais",
-                                "xyz", "musee+mokolo", "restaurant&max_price=5000", "e&category=hotel"}) {
+                                "xyz", "musee+mokolo", "restaurant&max_price=5000", "e&category=hotel", "market",
+                                "museum", "central+market", "mokolo+market"}) {
         const HttpAnswer onSqlite = sqlite.call("GET", "/destinations?q=" + q);
         const HttpAnswer onPostgres = postgres.call("GET", "/destinations?q=" + q);
         ASSERT_EQ(onSqlite.status, 200) << q << ": " << onSqlite.body;

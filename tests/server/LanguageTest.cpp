@@ -1,5 +1,6 @@
 #include "core/AcceptLanguage.h"
 #include "support/HttpConnection.h"
+#include "support/LanguageCases.h"
 #include "support/SharedServerTest.h"
 
 #include <gmock/gmock.h>
@@ -16,26 +17,11 @@ using testing::Not;
 
 namespace {
 
-struct LanguageCase
-{
-    std::string name;
-    std::optional<std::string> acceptLanguage;   // nullopt: no header at all
-    Language language;
-};
+const std::vector<LanguageCase>& requestCases = requestLanguageCases();
 
-// The values the client and the usual browsers send, then the edges of the field's grammar.
-const std::vector<LanguageCase> requestCases{
-    {"absent", std::nullopt, Language::french},
-    {"english", "en", Language::english},
-    {"regional english first", "en-GB,en;q=0.9", Language::english},
-    {"english weighted above french", "fr;q=0.5, en;q=0.8", Language::english},
-    {"neither language", "de", Language::french},
-    {"malformed weight", "en;q=high", Language::french},
-};
-
+// The edges of the field's grammar.
 const std::vector<LanguageCase> grammarCases{
     {"empty", "", Language::french},
-    {"french", "fr", Language::french},
     {"case of the subtags", "EN-us", Language::english},
     {"english after others", "de-DE, es;q=0.9, en;q=0.7", Language::english},
     {"french weighted above english", "en;q=0.3, fr-CM;q=0.9", Language::french},

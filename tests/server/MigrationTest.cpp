@@ -156,6 +156,7 @@ TEST_P(MigrationTest, ADatabaseLeftByAnOlderServerUpgradesWithItsRows)
     const HttpAnswer place = call("GET", "/destinations/galerie-ancienne");
     ASSERT_EQ(place.status, 200) << place.body;
     EXPECT_EQ(place.json().at("name"), "Galerie Ancienne Étoile");
+    EXPECT_EQ(place.json().at("description"), "Peintures et sculptures.") << "no English text: the French one";
 
     const std::string login = R"({"email":"ADA@example.cm","password":"secret1"})";
     EXPECT_EQ(HttpConnection(port(), "127.0.0.1").request("POST", "/login", login).status, 429)

@@ -125,6 +125,23 @@ TEST(SeedCatalogueTest, DescribesYaoundeInEveryCategory)
     EXPECT_EQ(categories, std::set<std::string>(keys::categories.begin(), keys::categories.end()));
 }
 
+// Each text an English reader is shown is there and really English: no place falls back on its French.
+TEST(SeedCatalogueTest, EveryPlaceIsAlsoInEnglish)
+{
+    for (const auto& place : seedPlaces()) {
+        ASSERT_TRUE(place.descriptionEn && place.bestTimeEn) << place.id;
+        EXPECT_FALSE(place.descriptionEn->empty()) << place.id;
+        EXPECT_FALSE(place.bestTimeEn->empty()) << place.id;
+        EXPECT_NE(*place.descriptionEn, place.description) << place.id;
+        EXPECT_NE(*place.bestTimeEn, place.bestTime) << place.id;
+        EXPECT_EQ(place.historyEn.has_value(), place.history.has_value()) << place.id;
+        if (place.history && place.historyEn) {
+            EXPECT_FALSE(place.historyEn->empty()) << place.id;
+            EXPECT_NE(*place.historyEn, *place.history) << place.id;
+        }
+    }
+}
+
 // Closer than this, two places are one site: a visitor could not tell which one the map points at.
 TEST(SeedCatalogueTest, NoTwoPlacesShareASite)
 {
@@ -161,6 +178,10 @@ TEST(SeedCatalogueTest, ABrokenFileIsRefusedNamingThePlaceAndField)
         {R"([{"id":"a","name":"A","category":"nature","lat":3.8,"lng":11.5,"tags":["x",1]}])",
          "'tags' must be an array of strings"},
         {R"([{"id":"a","name":"A","category":"nature","lat":3.8,"lng":11.5,"images":[]}])", "unknown key 'images'"},
+        {R"([{"id":"a","name":"A","category":"nature","lat":3.8,"lng":11.5,"description_en":["x"]}])",
+         "'description_en' must be a string"},
+        {R"([{"id":"a","name":"A","category":"nature","lat":3.8,"lng":11.5,"history_en":"Built in 1901."}])",
+         "place 1: 'history_en' without 'history'"},
     };
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::trunc) << c.contents;

@@ -2,17 +2,22 @@
 #include "support/ServerHarness.h"
 
 #include "api/DestinationJson.h"
+#include "core/SearchText.h"
 #include "db/DestinationStore.h"
 #include "db/FavoriteStore.h"
 #include "db/Migrations.h"
 #include "db/SeedCatalogue.h"
 #include "db/SeedRevision.h"
+#include "db/StringListColumn.h"
 
 #include <gmock/gmock.h>
 
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace catalogue_test;
 using testing::Contains;
@@ -25,8 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The last schema before seed revisions were recorded.
+// The last schema before seed revisions were recorded, and the last before places had English texts.
 constexpr std::int64_t schemaBeforeSeedRevisions = 7;
+constexpr std::int64_t schemaBeforeEnglish = 8;
 
 const std::string museum = "musee-d-art-negre-mont-febe";
 const std::string monastery = "monastere-benedictin-mont-febe";
@@ -69,11 +75,53 @@ DestinationRecord placeOfAUser()
     return place;
 }
 
-// Everything a place shows but its photos.
+// Everything a place shows but its photos, to French and to English readers.
 std::string shown(DestinationRecord place)
 {
     place.images.clear();
-    return boost::json::serialize(destinationJson(place));
+    return boost::json::serialize(destinationJson(place, Language::french)) + "\n"
+         + boost::json::serialize(destinationJson(place, Language::english));
+}
+
+// A place written as the servers of schema 7 and 8 wrote it, with the columns and folded texts of then:
+// the place in French only.
+void insertAsBeforeEnglish(db::Connection& c, const DestinationRecord& place, std::int64_t createdAt)
+{
+    const auto optionalText = [](const std::optional<std::string>& text) {
+        return text ? db::Param(*text) : db::Param(nullptr);
+    };
+    c.exec("INSERT INTO destinations (id, name, quartier, category, description, tags, image, avg_price_fcfa,"
+           " best_time, popularity, lat, lng, founded_year, history, maps_url, created_by, created_at)"
+           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {place.id, place.name, place.quartier, place.category, place.description, db::stringListText(place.tags),
+            place.image, place.avgPriceFcfa, place.bestTime, place.popularity, place.lat, place.lng,
+            place.foundedYear ? db::Param(*place.foundedYear) : db::Param(nullptr), optionalText(place.history),
+            optionalText(place.mapsUrl), optionalText(place.createdBy), createdAt});
+    std::set<std::string> tagKeys;
+    std::string foldedTags;
+    for (const std::string& tag : place.tags) {
+        tagKeys.insert(search_text::fold(tag));
+        foldedTags += (foldedTags.empty() ? "" : " ") + search_text::fold(tag);
+    }
+    for (const std::string& key : tagKeys)
+        c.exec("INSERT INTO destination_tags (destination_id, tag_key) VALUES (?, ?)", {place.id, key});
+    c.exec("INSERT INTO destination_search (destination_id, name, quartier, tags, description) VALUES (?, ?, ?, ?, ?)",
+           {place.id, search_text::fold(place.name), search_text::fold(place.quartier), foldedTags,
+            search_text::fold(place.description)});
+}
+
+void addUsers(db::Connection& c)
+{
+    for (const std::string& user : {ada, bea, cyr})
+        c.exec("INSERT INTO users (id, full_name, email, email_key, password_hash, created_at)"
+               " VALUES (?, 'User', ?, ?, 'hash', 100)",
+               {user, user + "@x.cm", user + "@x.cm"});
+}
+
+void addPhoto(db::Connection& c, const std::string& photo, const std::string& place)
+{
+    c.exec("INSERT INTO destination_photos (id, destination_id, path, uploaded_by, created_at) VALUES (?, ?, ?, ?, 300)",
+           {photo, place, "uploads/" + photo + ".jpg", bea});
 }
 
 } // namespace
@@ -84,25 +132,11 @@ class SeedUpgradeTest : public testing::TestWithParam<Backend>, protected Server
 protected:
     void SetUp() override
     {
-        std::string whyNot;
-        if (!prepare(GetParam(), &whyNot))
-            GTEST_SKIP() << whyNot;
-        const auto database = openDatabase();
-        db::migrate(*database, schemaBeforeSeedRevisions);
-        database->transaction([&](db::Connection& c) {
-            for (const std::string& user : {ada, bea, cyr})
-                c.exec("INSERT INTO users (id, full_name, email, email_key, password_hash, created_at)"
-                       " VALUES (?, 'User', ?, ?, 'hash', 100)",
-                       {user, user + "@x.cm", user + "@x.cm"});
-            DestinationStore places(c);
+        leftBy(schemaBeforeSeedRevisions, [](db::Connection& c) {
             for (const DestinationRecord& place : catalogueBeforeRevision1())
-                places.insert(place, 100);
-            places.insert(placeOfAUser(), 200);
-            for (const auto& [photo, place] : {std::pair{"museum-photo", museum}, std::pair{"zoo-photo", zoo},
-                                               std::pair{"user-place-photo", placeOfAUser().id}})
-                c.exec("INSERT INTO destination_photos (id, destination_id, path, uploaded_by, created_at)"
-                       " VALUES (?, ?, ?, ?, 300)",
-                       {std::string(photo), place, "uploads/" + std::string(photo) + ".jpg", bea});
+                insertAsBeforeEnglish(c, place, 100);
+            for (const auto& [photo, place] : {std::pair{"museum-photo", museum}, std::pair{"zoo-photo", zoo}})
+                addPhoto(c, photo, place);
             FavoriteStore favorites(c);
             favorites.add(ada, zoo, 400);
             favorites.add(ada, museum, 401);
@@ -115,9 +149,51 @@ protected:
         });
     }
 
+    // The database as a server of `schema` left it: its users and the place one of them added, with its
+    // photo, then what `fill` writes.
+    void leftBy(std::int64_t schema, const std::function<void(db::Connection&)>& fill)
+    {
+        std::string whyNot;
+        if (!prepare(GetParam(), &whyNot))
+            GTEST_SKIP() << whyNot;
+        const auto database = openDatabase();
+        db::migrate(*database, schema);
+        database->transaction([&](db::Connection& c) {
+            addUsers(c);
+            insertAsBeforeEnglish(c, placeOfAUser(), 200);
+            addPhoto(c, "user-place-photo", placeOfAUser().id);
+            fill(c);
+        });
+    }
+
     std::optional<DestinationRecord> stored(const std::string& id)
     {
         return openDatabase()->withConnection([&](db::Connection& c) { return DestinationStore(c).find(id); });
+    }
+
+    // Each seed place stored as the file holds it, but for what `byHand` changes, and the user's place as
+    // they wrote it, with its photo. Answers these places by id.
+    std::map<std::string, DestinationRecord> expectTheFilesPlacesAndTheUsersOwn(
+        const std::function<void(DestinationRecord&)>& byHand)
+    {
+        std::map<std::string, DestinationRecord> expected{{placeOfAUser().id, placeOfAUser()}};
+        for (const DestinationRecord& place : seedPlaces()) {
+            DestinationRecord& wanted = expected[place.id] = place;
+            byHand(wanted);
+            const auto now = stored(place.id);
+            EXPECT_TRUE(now) << place.id;
+            if (now) {
+                EXPECT_EQ(shown(*now), shown(wanted));
+            }
+        }
+        const auto own = stored(placeOfAUser().id);
+        EXPECT_TRUE(own);
+        if (own) {
+            EXPECT_EQ(shown(*own), shown(placeOfAUser()));
+            EXPECT_EQ(own->createdBy, ada);
+            EXPECT_THAT(own->images, ElementsAre("uploads/user-place-photo.jpg"));
+        }
+        return expected;
     }
 
     std::vector<std::string> favoritesOf(const std::string& user)
@@ -140,19 +216,10 @@ TEST_P(SeedUpgradeTest, SeedPlacesBecomeTheFilesAndWhatUsersAddedStays)
 {
     start();
 
-    for (const DestinationRecord& place : seedPlaces()) {
-        DestinationRecord expected = place;
+    expectTheFilesPlacesAndTheUsersOwn([](DestinationRecord& place) {
         if (place.id == zoo)
-            expected.popularity = 99;
-        const auto now = stored(place.id);
-        ASSERT_TRUE(now) << place.id;
-        EXPECT_EQ(shown(*now), shown(expected));
-    }
-    const auto own = stored(placeOfAUser().id);
-    ASSERT_TRUE(own);
-    EXPECT_EQ(shown(*own), shown(placeOfAUser()));
-    EXPECT_EQ(own->createdBy, ada);
-    EXPECT_THAT(own->images, ElementsAre("uploads/user-place-photo.jpg"));
+            place.popularity = 99;
+    });
     EXPECT_THAT(stored(zoo).value().images, ElementsAre("uploads/zoo-photo.jpg"));
 
     const auto counts = openDatabase()->withConnection([](db::Connection& c) {
@@ -234,6 +301,66 @@ TEST_P(SeedUpgradeTest, AnUpgradeWithoutItsSeedFileStopsTheStartAndChangesNothin
         EXPECT_THAT(error.what(), HasSubstr("missing.json"));
     }
     EXPECT_EQ(stored(museum).value().id, museum);
+}
+
+// A database the previous server seeded: schema 8 with the first revision recorded, the places of today's
+// file in French only (one of them since edited by its operator), and the place a user added.
+class EnglishUpgradeTest : public SeedUpgradeTest
+{
+protected:
+    void SetUp() override
+    {
+        leftBy(schemaBeforeEnglish, [](db::Connection& c) {
+            for (const DestinationRecord& place : seedPlaces())
+                insertAsBeforeEnglish(c, place, 100);
+            c.exec("INSERT INTO seed_revisions (revision, name, applied_at) VALUES (1, ?, 100)",
+                   {std::string(seedRevisions().front().name)});
+            c.exec("UPDATE destinations SET description = ? WHERE id = ?", {operatorsText, monument});
+        });
+    }
+
+    static inline const std::string operatorsText = "Revu par l'exploitant.";
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, EnglishUpgradeTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
+
+TEST_P(EnglishUpgradeTest, SeedPlacesGetTheirEnglishTextsAndAUsersPlaceStaysAsItWas)
+{
+    start();
+
+    const auto expected = expectTheFilesPlacesAndTheUsersOwn([](DestinationRecord& place) {
+        if (place.id == monument)
+            place.description = operatorsText;
+    });
+    const auto revision = openDatabase()->withConnection(
+        [](db::Connection& c) { return c.query("SELECT MAX(revision) FROM seed_revisions").at(0).integer(0); });
+    EXPECT_EQ(revision, seedRevisions().back().number);
+
+    // Over HTTP: the seed in English to an English reader, the user's place in the French it was written in.
+    const HttpAnswer all = getIn("en", "/destinations");
+    ASSERT_EQ(all.status, 200) << all.body;
+    ASSERT_EQ(resultsOf(all).size(), expected.size());
+    for (const auto& answered : resultsOf(all)) {
+        const std::string id(answered.at("id").as_string());
+        EXPECT_EQ(textsOf(answered), textsShown(expected.at(id), Language::english)) << id;
+    }
+    EXPECT_EQ(textsOf(getIn("en", "/destinations/" + placeOfAUser().id).json()),
+              textsShown(placeOfAUser(), Language::french));
+}
+
+TEST_P(EnglishUpgradeTest, TheRebuiltIndexFindsEveryPlaceInEitherLanguage)
+{
+    start();
+
+    const auto indexed = openDatabase()->withConnection(
+        [](db::Connection& c) { return c.query("SELECT COUNT(*) FROM destination_search").at(0).integer(0); });
+    EXPECT_EQ(indexed, static_cast<std::int64_t>(seedPlaces().size()) + 1);
+    EXPECT_THAT(search("?q=museum"), testing::UnorderedElementsAre("musee-national-yaounde", monastery,
+                                                                   "musee-de-la-blackitude", "musee-afhemi"));
+    EXPECT_THAT(search("?q=mokolo+market"), ElementsAre("marche-mokolo"));
+    EXPECT_THAT(search("?q=habitante"), ElementsAre(placeOfAUser().id)) << "a user's place, by its French words";
+    EXPECT_THAT(search("?q=exploitant"), ElementsAre(monument)) << "the operator's text";
 }
 
 // The revisions name places of the shipped file: corrected places it holds, merged ones it no longer does.

@@ -25,7 +25,8 @@ constexpr auto museumId = "web-page-museum";
 constexpr auto markupId = "web-page-markup";
 constexpr auto markupName = R"(<img src=x onerror="document.title='pwned'"><b>Chez Tonton</b>)";
 
-// A place with every field the page shows, and one whose texts are markup and whose map link is a script.
+// A place with every field the page shows (its texts in both languages), and one whose texts are markup,
+// in French only, and whose map link is a script.
 boost::json::array pagePlaces()
 {
     return {
@@ -45,6 +46,9 @@ boost::json::array pagePlaces()
             {"founded_year", 1988},
             {"history", "Installé dans l'ancien palais présidentiel."},
             {"maps_url", "https://www.openstreetmap.org/node/1"},
+            {"description_en", "Masks, fabrics and instruments of the peoples of Cameroon."},
+            {"best_time_en", "In the morning"},
+            {"history_en", "Housed in the former presidential palace."},
         },
         boost::json::object{
             {"id", markupId},
@@ -223,6 +227,7 @@ TEST_F(WebPageTest, APlaceShowsItsNameCategoryPricePhotosAndHistoryInFrench)
     EXPECT_THAT(dom, HasSubstr("Masques, tissus et instruments des peuples du Cameroun."));
     EXPECT_THAT(dom, HasSubstr("Fondé en 1988"));
     EXPECT_THAT(dom, HasSubstr("Installé dans l'ancien palais présidentiel."));
+    EXPECT_THAT(dom, Not(HasSubstr("Masks, fabrics")));
     // The main photo and the other one, the repeated path shown once, each under the server's address.
     EXPECT_THAT(dom, HasSubstr(R"(/media/seed/museum.svg" alt="Musée de la Page — photo 1 sur 2")"));
     EXPECT_THAT(dom, HasSubstr(R"(/media/seed/attraction.svg" alt="Musée de la Page — photo 2 sur 2")"));
@@ -241,6 +246,50 @@ TEST_F(WebPageTest, APlaceIsInEnglishWhenTheBrowserPrefersEnglish)
     EXPECT_THAT(dom, HasSubstr("</svg>2 500 FCFA</dd>"));
     EXPECT_THAT(dom, HasSubstr("Founded in 1988"));
     EXPECT_THAT(dom, HasSubstr(R"(alt="Musée de la Page — photo 1 of 2")"));
+    // The place's own texts come in English from the server, asked in the browser's languages.
+    EXPECT_THAT(dom, HasSubstr("Masks, fabrics and instruments of the peoples of Cameroon."));
+    EXPECT_THAT(dom, HasSubstr("<dt>Best time</dt>"));
+    EXPECT_THAT(dom, HasSubstr("</svg>In the morning</dd>"));
+    EXPECT_THAT(dom, HasSubstr("Housed in the former presidential palace."));
+    EXPECT_THAT(dom, Not(HasSubstr("Masques, tissus")));
+    EXPECT_THAT(dom, Not(HasSubstr("Le matin")));
+}
+
+// The page's headings and the place's texts are in one language: the one of the browser's list that the
+// page and the server speak, French when it lists neither. A place without English texts shows its French.
+TEST_F(WebPageTest, ThePlacesTextsAreInTheLanguageOfThePage)
+{
+    struct Case
+    {
+        std::string name;
+        HeadlessChromium::Reader reader;
+        std::string id;
+        std::vector<std::string> shown;
+        std::vector<std::string> notShown;
+    };
+    const std::vector<Case> cases{
+        {"a shipped place to an American browser", {"en-US", false, 1280, 900}, "marche-mokolo",
+         {R"(<html lang="en")", "<dt>Best time</dt>", "</svg>During the day, ideally in the morning</dd>",
+          "The largest and liveliest of Yaoundé's markets."},
+         {"Le plus grand", "En journée"}},
+        {"a place in French only to an English browser", english(400), markupId,
+         {R"(<html lang="en")", "<dt>Best time</dt>", "</svg>Soir</dd>", "&lt;/script&gt;Grillades"},
+         {"<dt>Meilleur moment</dt>"}},
+        {"a browser listing neither language", {"de-DE,de", false, 400, 900}, museumId,
+         {R"(<html lang="fr")", "<dt>Meilleur moment</dt>", "</svg>Le matin</dd>", "Masques, tissus"},
+         {"Masks, fabrics", "Best time"}},
+        {"English listed after another language", {"de-DE,en-US", false, 400, 900}, museumId,
+         {R"(<html lang="en")", "<dt>Best time</dt>", "</svg>In the morning</dd>", "Masks, fabrics"},
+         {"Masques, tissus", "Meilleur moment"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dom = open("#/d/" + c.id, c.reader);
+        for (const std::string& text : c.shown)
+            EXPECT_THAT(dom, HasSubstr(text));
+        for (const std::string& text : c.notShown)
+            EXPECT_THAT(dom, Not(HasSubstr(text)));
+    }
 }
 
 TEST_F(WebPageTest, MarkupInAPlaceIsShownAsText)

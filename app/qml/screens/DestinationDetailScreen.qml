@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Kolavia
 
 // The full page of one place: its turning photos under a header that collapses as the page scrolls,
@@ -28,6 +29,10 @@ Page {
         destination: screen.destination
         languageCode: App.settings.languageCode
         onFailed: (message) => screen.appWindow.showFailure(message)
+        onPhotoAdded: (page) => {
+            gallery.showPage(page)
+            screen.appWindow.showMessage(App.settings.s.placePhotoAdded)
+        }
     }
     Component.onCompleted: detail.start()
 
@@ -183,7 +188,8 @@ Page {
 
                     delegate: CompactChip {
                         required property string modelData
-                        text: modelData
+                        objectName: "detailTag"
+                        text: Tags.label(modelData, App.settings.languageCode)
                     }
                 }
             }
@@ -194,11 +200,24 @@ Page {
             }
 
             Rectangle {
+                id: mapFrame
+                objectName: "detailMapFrame"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 220
                 radius: 16
                 color: AppTheme.surfaceContainer
-                clip: true
+                // clip cuts square corners: the map is masked by the frame's rounded shape.
+                layer.enabled: true
+                // The effect is a component of its own; the mask is this file's item.
+                layer.effect: OpacityMask { maskSource: mapMask } // qmllint disable unqualified
+
+                Rectangle {
+                    id: mapMask
+                    width: mapFrame.width
+                    height: mapFrame.height
+                    radius: mapFrame.radius
+                    visible: false
+                }
 
                 Map3DView {
                     objectName: "detailMap"
@@ -260,8 +279,10 @@ Page {
         clip: true
 
         DestinationGallery {
+            id: gallery
             anchors.fill: parent
             photos: detail.galleryUrls
+            arrowsShown: header.height > 110
         }
 
         Rectangle {
@@ -280,18 +301,37 @@ Page {
             onClicked: screen.appWindow.goBack()
         }
 
-        RoundIconButton {
-            objectName: "qrButton"
+        Row {
             anchors.right: parent.right
             anchors.rightMargin: 10
             y: 10
-            fill: Qt.rgba(0, 0, 0, 0.45)
-            iconColor: "white"
-            iconName: "qr_code_2"
-            ToolTip.visible: hovered && visible
-            ToolTip.delay: AppTheme.toolTipDelay
-            ToolTip.text: App.settings.s.placeQrCode
-            onClicked: qrDialog.open()
+            spacing: 8
+
+            FavoriteButton {
+                objectName: "detailFavorite"
+                destinationId: screen.destination.id
+                idleColor: "white"
+                fill: Qt.rgba(0, 0, 0, 0.45)
+            }
+
+            ShareButton {
+                objectName: "detailShare"
+                iconColor: "white"
+                fill: Qt.rgba(0, 0, 0, 0.45)
+                shareText: App.settings.s.shareDestinationText(screen.destination.name, screen.destination.quartier,
+                                                               App.destinationLink(screen.destination.id))
+            }
+
+            RoundIconButton {
+                objectName: "qrButton"
+                fill: Qt.rgba(0, 0, 0, 0.45)
+                iconColor: "white"
+                iconName: "qr_code_2"
+                ToolTip.visible: hovered && visible
+                ToolTip.delay: AppTheme.toolTipDelay
+                ToolTip.text: App.settings.s.placeQrCode
+                onClicked: qrDialog.open()
+            }
         }
 
         RoundIconButton {
@@ -330,9 +370,11 @@ Page {
             anchors.rightMargin: 20 + 36 * screen.collapse
             anchors.bottomMargin: 14 + 2 * (1 - screen.collapse)
             text: screen.destination.name
-            color: "white"
+            // White with a shadow over the photo, the bar's own text colour once collapsed onto the bar.
+            color: Qt.tint("white", Qt.rgba(AppTheme.titleBarForeground.r, AppTheme.titleBarForeground.g,
+                                            AppTheme.titleBarForeground.b, screen.collapse))
             style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.75)
+            styleColor: Qt.rgba(0, 0, 0, 0.75 * (1 - screen.collapse))
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 24 - 4 * screen.collapse
@@ -350,7 +392,9 @@ Page {
         objectName: "photoPicker"
         title: App.settings.s.addPhoto
         fileMode: FileDialog.OpenFile
-        nameFilters: [App.settings.s.placePhotoFiles + " (*.jpg *.jpeg *.png *.webp *.gif *.heic *.bmp)"]
+        // The kinds the backend accepts, no other.
+        nameFilters: [App.settings.s.placePhotoFiles + " (*.jpg *.jpeg *.png *.webp *.gif)"]
+        currentFolder: detail.picturesFolder
         onAccepted: detail.uploadPhoto(selectedFile)
     }
 }

@@ -38,194 +38,244 @@ Page {
         running: visible
     }
 
-    ErrorView {
-        objectName: "directionsNoPosition"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * AppTheme.pageMargin, 440)
-        visible: !directions.loading && directions.errorText !== ""
-        message: directions.errorText
-        onRetryClicked: directions.load()
-    }
-
-    ColumnLayout {
+    // Laid out by hand from the width, so that every resize places the map and the details again: wide,
+    // side by side (3 to 2); narrow, the map 280 px high above the details.
+    Item {
+        id: body
         anchors.fill: parent
         anchors.margins: screen.wide ? AppTheme.pageMargin : 12
-        visible: !directions.loading && directions.errorText === ""
-        spacing: 12
+        visible: !directions.loading
+
+        readonly property real mapWidth: screen.wide ? (width - 16) * 3 / 5 : width
+        readonly property real panesTop: modes.height + 12
 
         SegmentedButtons {
+            id: modes
             objectName: "directionsModes"
-            Layout.fillWidth: true
-            Layout.maximumWidth: 560
-            Layout.alignment: Qt.AlignHCenter
+            x: (body.width - width) / 2
+            width: Math.min(body.width, 560)
             segments: directions.modes
             currentValue: directions.mode
+            tickWhenSelected: false
             onChosen: value => directions.chooseMode(value)
         }
 
-        GridLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            columns: screen.wide ? 2 : 1
-            columnSpacing: 16
-            rowSpacing: 12
+        Item {
+            objectName: "directionsMapPane"
+            y: body.panesTop
+            width: body.mapWidth
+            height: screen.wide ? body.height - body.panesTop : 280
 
-            Item {
-                Layout.fillWidth: true
-                Layout.fillHeight: screen.wide
-                Layout.preferredHeight: screen.wide ? -1 : 280
-                Layout.preferredWidth: screen.wide ? 3 : -1
-
-                Map3DView {
-                    anchors.fill: parent
-                    stops: [{ latitude: screen.destination.lat, longitude: screen.destination.lng,
-                              label: "📍", color: AppTheme.primary }]
-                    route: directions.routeLine
-                    userPosition: directions.position
-                    initialTilt: true
-                }
-
-                BusyIndicator {
-                    objectName: "directionsRerouting"
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.margins: 8
-                    width: 32
-                    height: 32
-                    visible: directions.rerouting
-                    running: visible
+            Map3DView {
+                anchors.fill: parent
+                stops: [{ latitude: screen.destination.lat, longitude: screen.destination.lng,
+                          label: "📍", color: AppTheme.primary }]
+                route: directions.routeLine
+                userPosition: directions.position
+                initialTilt: true
+                // Without a position, a tap on the map says where the route starts.
+                onMapTapped: (latitude, longitude) => {
+                    if (directions.errorText !== "")
+                        directions.startFrom(latitude, longitude, "")
                 }
             }
 
-            Flickable {
-                objectName: "directionsDetails"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.preferredWidth: screen.wide ? 2 : -1
-                contentHeight: details.implicitHeight
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
+            BusyIndicator {
+                objectName: "directionsRerouting"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 8
+                width: 32
+                height: 32
+                visible: directions.rerouting
+                running: visible
+            }
+        }
+
+        Flickable {
+            objectName: "directionsDetails"
+            x: screen.wide ? body.mapWidth + 16 : 0
+            y: screen.wide ? body.panesTop : body.panesTop + 280 + 12
+            width: screen.wide ? body.width - body.mapWidth - 16 : body.width
+            height: body.height - y
+            contentHeight: details.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: details
+                width: parent.width
+                spacing: 12
 
                 ColumnLayout {
-                    id: details
-                    width: parent.width
+                    Layout.fillWidth: true
+                    visible: directions.errorText !== ""
                     spacing: 12
 
-                    Rectangle {
-                        objectName: "directionsStraightLine"
+                    ErrorView {
+                        objectName: "directionsNoPosition"
                         Layout.fillWidth: true
-                        visible: directions.straightLineText !== ""
-                        implicitHeight: straightLine.implicitHeight + 24
-                        radius: 12
-                        color: Qt.rgba(AppTheme.error.r, AppTheme.error.g, AppTheme.error.b, 0.12)
-                        border.width: 1
-                        border.color: AppTheme.error
+                        visible: directions.errorText !== ""
+                        message: directions.errorText
+                        onRetryClicked: directions.load()
+                    }
+
+                    OutlinedButton {
+                        objectName: "chooseStartButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        iconName: "trip_origin"
+                        text: App.settings.s.chooseStartPoint
+                        onClicked: startPoints.open()
+                    }
+
+                    Label {
+                        objectName: "chooseStartOnMap"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: App.settings.s.chooseStartOnMap
+                        color: AppTheme.onSurfaceVariant
+                        font.pixelSize: 13
+                    }
+                }
+
+                Label {
+                    objectName: "directionsStartText"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: directions.startText
+                    color: AppTheme.onSurfaceVariant
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    wrapMode: Text.Wrap
+                }
+
+                Rectangle {
+                    objectName: "directionsStraightLine"
+                    Layout.fillWidth: true
+                    visible: directions.straightLineText !== ""
+                    implicitHeight: straightLine.implicitHeight + 24
+                    radius: 12
+                    color: Qt.rgba(AppTheme.error.r, AppTheme.error.g, AppTheme.error.b, 0.12)
+                    border.width: 1
+                    border.color: AppTheme.error
+
+                    ColumnLayout {
+                        id: straightLine
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 4
 
                         Label {
-                            id: straightLine
                             objectName: "directionsStraightLineText"
-                            anchors.fill: parent
-                            anchors.margins: 12
+                            Layout.fillWidth: true
                             text: directions.straightLineText
                             color: AppTheme.error
                             wrapMode: Text.Wrap
                         }
-                    }
 
-                    Rectangle {
-                        objectName: "directionsSummary"
-                        Layout.fillWidth: true
-                        visible: directions.hasRoute
-                        implicitHeight: summaryRow.implicitHeight + 24
-                        radius: 12
-                        color: AppTheme.surfaceContainer
-
-                        RowLayout {
-                            id: summaryRow
-                            anchors.fill: parent
-                            anchors.margins: 12
-                            spacing: 12
-
-                            MaterialIcon {
-                                name: directions.modeIcon
-                                color: AppTheme.primary
-                            }
-
-                            Label {
-                                objectName: "directionsSummaryText"
-                                Layout.fillWidth: true
-                                text: directions.summary
-                                color: AppTheme.onSurface
-                                font.pixelSize: 16
-                                font.weight: Font.DemiBold
-                                wrapMode: Text.Wrap
-                            }
-
-                            DirectionArrow {
-                                start: directions.position
-                                targetLatitude: screen.destination.lat
-                                targetLongitude: screen.destination.lng
-                            }
+                        TextLinkButton {
+                            objectName: "directionsRetryRoute"
+                            Layout.alignment: Qt.AlignRight
+                            text: App.settings.s.retry
+                            onClicked: directions.retryRoute()
                         }
                     }
+                }
 
-                    Repeater {
-                        model: directions.steps
+                Rectangle {
+                    objectName: "directionsSummary"
+                    Layout.fillWidth: true
+                    visible: directions.hasRoute
+                    implicitHeight: summaryRow.implicitHeight + 24
+                    radius: 12
+                    color: AppTheme.surfaceContainer
 
-                        ColumnLayout {
-                            id: stepRow
+                    RowLayout {
+                        id: summaryRow
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 12
 
-                            required property var modelData
-                            required property int index
+                        MaterialIcon {
+                            name: directions.modeIcon
+                            color: AppTheme.primary
+                        }
 
-                            objectName: "directionsStep"
+                        Label {
+                            objectName: "directionsSummaryText"
                             Layout.fillWidth: true
-                            spacing: 8
+                            text: directions.summary
+                            color: AppTheme.onSurface
+                            font.pixelSize: 16
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                        }
+
+                        DirectionArrow {
+                            start: directions.position
+                            targetLatitude: screen.destination.lat
+                            targetLongitude: screen.destination.lng
+                        }
+                    }
+                }
+
+                Repeater {
+                    model: directions.steps
+
+                    ColumnLayout {
+                        id: stepRow
+
+                        required property var modelData
+                        required property int index
+
+                        objectName: "directionsStep"
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Rectangle {
+                            Layout.fillWidth: true
+                            visible: stepRow.index > 0
+                            implicitHeight: 1
+                            color: AppTheme.outlineVariant
+                        }
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
 
                             Rectangle {
-                                Layout.fillWidth: true
-                                visible: stepRow.index > 0
-                                implicitHeight: 1
-                                color: AppTheme.outlineVariant
+                                Layout.alignment: Qt.AlignTop
+                                implicitWidth: 28
+                                implicitHeight: 28
+                                radius: 14
+                                color: AppTheme.primaryContainer
+
+                                Label {
+                                    anchors.centerIn: parent
+                                    text: stepRow.modelData.number
+                                    color: AppTheme.onPrimaryContainer
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                }
                             }
 
-                            RowLayout {
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 12
+                                spacing: 2
 
-                                Rectangle {
-                                    Layout.alignment: Qt.AlignTop
-                                    implicitWidth: 28
-                                    implicitHeight: 28
-                                    radius: 14
-                                    color: AppTheme.primaryContainer
-
-                                    Label {
-                                        anchors.centerIn: parent
-                                        text: stepRow.modelData.number
-                                        color: AppTheme.onPrimaryContainer
-                                        font.pixelSize: 13
-                                        font.weight: Font.DemiBold
-                                    }
+                                Label {
+                                    objectName: "directionsStepInstruction"
+                                    Layout.fillWidth: true
+                                    text: stepRow.modelData.instruction
+                                    color: AppTheme.onSurface
+                                    wrapMode: Text.Wrap
                                 }
 
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-
-                                    Label {
-                                        objectName: "directionsStepInstruction"
-                                        Layout.fillWidth: true
-                                        text: stepRow.modelData.instruction
-                                        color: AppTheme.onSurface
-                                        wrapMode: Text.Wrap
-                                    }
-
-                                    Label {
-                                        text: stepRow.modelData.distanceLabel
-                                        color: AppTheme.onSurfaceVariant
-                                        font.pixelSize: 12
-                                    }
+                                Label {
+                                    text: stepRow.modelData.distanceLabel
+                                    color: AppTheme.onSurfaceVariant
+                                    font.pixelSize: 12
                                 }
                             }
                         }
@@ -233,5 +283,10 @@ Page {
                 }
             }
         }
+    }
+
+    StartPointSheet {
+        id: startPoints
+        onChosen: (latitude, longitude, name) => directions.startFrom(latitude, longitude, name)
     }
 }

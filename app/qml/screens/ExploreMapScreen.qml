@@ -65,8 +65,37 @@ Page {
                     iconName: chipCell.modelData === "" ? "" : Categories.icon(chipCell.modelData)
                     text: chipCell.modelData === "" ? screen.strings.all : Categories.label(chipCell.modelData, screen.language)
                     selected: map.category === chipCell.modelData
+                    tickWhenSelected: false
                     onClicked: map.chooseCategory(chipCell.modelData)
                 }
+            }
+        }
+
+        // The markers are the catalogue's list: when a search elsewhere narrowed it, say what narrows it.
+        RowLayout {
+            objectName: "mapNarrowing"
+            Layout.fillWidth: true
+            Layout.leftMargin: AppTheme.pageMargin
+            Layout.rightMargin: AppTheme.pageMargin
+            Layout.bottomMargin: 4
+            visible: map.narrowed
+            spacing: 8
+
+            MaterialIcon { name: "filter_alt"; size: 18; color: AppTheme.onSurfaceVariant }
+
+            Label {
+                objectName: "mapNarrowingText"
+                Layout.fillWidth: true
+                text: map.narrowed ? map.narrowingText(screen.language) : ""
+                elide: Text.ElideRight
+                color: AppTheme.onSurfaceVariant
+                font.pixelSize: 13
+            }
+
+            TextLinkButton {
+                objectName: "mapShowAll"
+                text: screen.strings.mapShowAll
+                onClicked: map.showEverything()
             }
         }
 

@@ -28,6 +28,30 @@ Item {
 
     function runSearch(args) { store.search(args) }
 
+    // What the list answers; a result for another question starts at the top of the list.
+    function resultKey() {
+        return JSON.stringify([store.q, store.category, store.minPrice, store.maxPrice, store.maxDistanceKm,
+                               store.openNowOnly])
+    }
+    property string shownResultKey: ""
+    function showNewResultAtTop() {
+        const key = resultKey()
+        if (key !== shownResultKey)
+            placeCollection.scrollToTop()
+        shownResultKey = key
+    }
+
+    Component.onCompleted: shownResultKey = resultKey()
+
+    Connections {
+        target: tab.store
+        function onLoadingChanged() {
+            if (!tab.store.loading)
+                tab.showNewResultAtTop()
+        }
+        function onOpenNowOnlyChanged() { tab.showNewResultAtTop() }
+    }
+
     objectName: "exploreTab"
 
     ColumnLayout {
@@ -64,6 +88,13 @@ Item {
                     border.color: searchField.activeFocus ? AppTheme.primary : AppTheme.cardBorder
                 }
                 onAccepted: tab.runSearch({ q: text })
+                // The box always shows the query the list answers, also when another screen ran the search.
+                Component.onCompleted: text = tab.store.q
+
+                Connections {
+                    target: tab.store
+                    function onQChanged() { searchField.text = tab.store.q }
+                }
 
                 MaterialIcon {
                     x: 12
@@ -115,6 +146,7 @@ Item {
         }
 
         PlaceCollection {
+            id: placeCollection
             Layout.fillWidth: true
             Layout.fillHeight: true
             // Wide, the states show under the chips, in the header: the chips never leave, and the

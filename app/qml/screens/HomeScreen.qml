@@ -167,8 +167,9 @@ Page {
         width: 330
         height: screen.height
         edge: Qt.LeftEdge
-        // Wide, the side bar lies along the left edge: only the header's menu button opens the drawer.
-        interactive: !screen.wide
+        // Wide, the side bar lies along the left edge: only the header's menu button opens the drawer, but
+        // a click outside it or Escape closes it as in the narrow layout.
+        dragMargin: screen.wide ? 0 : undefined
         padding: 0
         background: null
 

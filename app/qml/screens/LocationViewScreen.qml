@@ -82,6 +82,7 @@ Page {
                         text: modelData.label
                         iconName: modelData.icon
                         selected: modelData.value === sharedPoint.mode
+                        tickWhenSelected: false
                         onClicked: sharedPoint.chooseMode(modelData.value)
                     }
                 }

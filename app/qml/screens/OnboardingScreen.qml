@@ -46,11 +46,23 @@ Page {
         anchors.margins: AppTheme.pageMargin
         spacing: 16
 
-        TextLinkButton {
-            objectName: "skipButton"
-            Layout.alignment: Qt.AlignRight
-            text: App.settings.s.onboardingSkip
-            onClicked: onboarding.finish()
+        RowLayout {
+            Layout.fillWidth: true
+
+            // The other language, by its own name: the choice comes before any sign-in screen.
+            TextLinkButton {
+                objectName: "onboardingLanguage"
+                text: App.settings.s.otherLanguageName
+                onClicked: App.settings.toggleLanguage()
+            }
+
+            Item { Layout.fillWidth: true }
+
+            TextLinkButton {
+                objectName: "skipButton"
+                text: App.settings.s.onboardingSkip
+                onClicked: onboarding.finish()
+            }
         }
 
         ListView {

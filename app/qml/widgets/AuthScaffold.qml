@@ -112,9 +112,11 @@ Item {
                                          scroller.y + column.y + y - scroller.contentY)
             }
         }
-    }
 
-    DraggableLanguageButton {
-        initialPosition: Qt.point(-1, 16)
+        // On the scrolling page rather than over it: it scrolls away with the top of the form instead of
+        // floating over the fields.
+        DraggableLanguageButton {
+            initialPosition: Qt.point(-1, 16)
+        }
     }
 }

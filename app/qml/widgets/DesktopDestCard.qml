@@ -11,6 +11,9 @@ ItemDelegate {
     id: tile
 
     property var destination
+    // Recommendations: why the place is recommended stands in for the description.
+    property bool showReasons: false
+    readonly property bool reasonsShown: showReasons && destination.reasons.length > 0
     readonly property var strings: App.settings.s
 
     objectName: "desktopDestCard"
@@ -129,9 +132,37 @@ ItemDelegate {
                 }
             }
 
+            Column {
+                objectName: "destinationReasons"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: tile.reasonsShown
+                spacing: 2
+                clip: true
+
+                Repeater {
+                    model: tile.reasonsShown ? tile.destination.reasons : []
+
+                    Label {
+                        required property string modelData
+
+                        objectName: "destinationReason"
+                        width: parent.width
+                        leftPadding: 20
+                        text: modelData
+                        elide: Text.ElideRight
+                        color: AppTheme.onSurface
+                        font.pixelSize: 12
+
+                        MaterialIcon { y: 1; name: "auto_awesome"; size: 14; color: AppTheme.amber }
+                    }
+                }
+            }
+
             Label {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                visible: !tile.reasonsShown
                 text: tile.destination.description
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

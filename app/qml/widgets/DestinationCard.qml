@@ -160,7 +160,7 @@ ItemDelegate {
                 CompactChip {
                     required property string modelData
                     objectName: "destinationTag"
-                    text: modelData
+                    text: Tags.label(modelData, App.settings.languageCode)
                 }
             }
         }

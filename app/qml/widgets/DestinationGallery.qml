@@ -8,6 +8,8 @@ Item {
     id: gallery
 
     property var photos: []
+    // The previous and next arrows, for a pointer that cannot swipe; hidden while the header is a bar.
+    property bool arrowsShown: true
     readonly property alias currentPage: turning.currentPage
     readonly property alias paused: turning.paused
 
@@ -24,6 +26,16 @@ Item {
     }
     // Whether it turns is decided once, with the photos it first shows.
     Component.onCompleted: turning.start()
+
+    // Moves to `page` as a touch would: the turning pauses.
+    function showPage(page) {
+        if (page < 0 || page >= photos.length)
+            return
+        turning.userInteraction()
+        slide.stop()
+        slide.to = page * pager.width
+        slide.restart()
+    }
 
     Rectangle {
         objectName: "galleryFallback"
@@ -85,27 +97,62 @@ Item {
         }
     }
 
-    Row {
+    RoundIconButton {
+        objectName: "galleryPrevious"
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        visible: gallery.arrowsShown && gallery.photos.length > 1 && turning.currentPage > 0
+        fill: Qt.rgba(0, 0, 0, 0.45)
+        iconColor: "white"
+        iconName: "chevron_left"
+        Accessible.name: App.settings.s.galleryPrevious
+        onClicked: gallery.showPage(turning.currentPage - 1)
+    }
+
+    RoundIconButton {
+        objectName: "galleryNext"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        visible: gallery.arrowsShown && gallery.photos.length > 1 && turning.currentPage < gallery.photos.length - 1
+        fill: Qt.rgba(0, 0, 0, 0.45)
+        iconColor: "white"
+        iconName: "chevron_right"
+        Accessible.name: App.settings.s.galleryNext
+        onClicked: gallery.showPage(turning.currentPage + 1)
+    }
+
+    // On a dark pill, so that the dots read on a white photo as on a dark one.
+    Rectangle {
         objectName: "galleryDots"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 12
+        anchors.bottomMargin: 8
         visible: gallery.photos.length > 1
-        spacing: 6
+        width: dots.implicitWidth + 16
+        height: 14
+        radius: 7
+        color: Qt.rgba(0, 0, 0, 0.4)
 
-        Repeater {
-            model: gallery.photos.length
+        Row {
+            id: dots
+            anchors.centerIn: parent
+            spacing: 6
 
-            delegate: Rectangle {
-                required property int index
-                readonly property bool current: index === turning.currentPage
+            Repeater {
+                model: gallery.photos.length
 
-                width: current ? 18 : 6
-                height: 6
-                radius: 3
-                color: Qt.rgba(1, 1, 1, current ? 0.95 : 0.5)
+                delegate: Rectangle {
+                    required property int index
+                    readonly property bool current: index === turning.currentPage
 
-                Behavior on width { NumberAnimation { duration: 200 } }
+                    width: current ? 18 : 6
+                    height: 6
+                    radius: 3
+                    color: Qt.rgba(1, 1, 1, current ? 0.95 : 0.6)
+
+                    Behavior on width { NumberAnimation { duration: 200 } }
+                }
             }
         }
     }

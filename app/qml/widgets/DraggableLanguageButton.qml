@@ -15,12 +15,28 @@ Item {
     readonly property real edgeMargin: 4
     property bool placed: false
 
+    // Its distance from the parent's right edge while it rests on the right half: a narrower window
+    // keeps it that far from the edge, never cut by it.
+    property real rightGap: -1
+
     function place() {
-        if (placed || !parent || parent.width <= 0)
+        if (!parent || parent.width <= 0)
             return
-        x = initialPosition.x < 0 ? parent.width + initialPosition.x - diameter : initialPosition.x
-        y = initialPosition.y + topInset
-        placed = true
+        if (!placed) {
+            x = initialPosition.x < 0 ? parent.width + initialPosition.x - diameter : initialPosition.x
+            y = initialPosition.y + topInset
+            placed = true
+        } else {
+            if (rightGap >= 0)
+                x = parent.width - rightGap
+            x = clamp(x, 0, parent.width - diameter)
+            y = clamp(y, 0, Math.max(0, parent.height - diameter))
+        }
+        keepGap()
+    }
+
+    function keepGap() {
+        rightGap = x + diameter / 2 > parent.width / 2 ? parent.width - x : -1
     }
 
     function clamp(value, low, high) {
@@ -36,6 +52,7 @@ Item {
     Connections {
         target: button.parent
         function onWidthChanged() { button.place() }
+        function onHeightChanged() { button.place() }
     }
 
     Rectangle {
@@ -96,6 +113,8 @@ Item {
         width: parent.width + 24
         height: parent.height + 24
         cursorShape: Qt.PointingHandCursor
+        // Inside a scrolling form the drag is the button's, not the form's.
+        preventStealing: true
 
         onPressed: (mouse) => {
             last = mapToItem(null, mouse.x, mouse.y)
@@ -115,6 +134,7 @@ Item {
         onReleased: (mouse) => {
             const here = mapToItem(null, mouse.x, mouse.y)
             moved = Qt.point(moved.x + here.x - last.x, moved.y + here.y - last.y)
+            button.keepGap()
             if (Math.hypot(moved.x, moved.y) < button.tapSlop)
                 App.settings.toggleLanguage()
         }

@@ -9,6 +9,8 @@ T.AbstractButton {
 
     property string iconName
     property bool selected: false
+    // Selected, a check mark takes the icon's place; off, the icon stays and the fill alone tells.
+    property bool tickWhenSelected: true
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 34
@@ -29,8 +31,9 @@ T.AbstractButton {
 
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: chip.selected || chip.iconName !== ""
-                name: chip.selected ? "check" : chip.iconName
+                readonly property bool ticked: chip.selected && chip.tickWhenSelected
+                visible: ticked || chip.iconName !== ""
+                name: ticked ? "check" : chip.iconName
                 size: 18
                 color: chip.selected ? AppTheme.onPrimaryContainer : AppTheme.onSurfaceVariant
             }

@@ -20,6 +20,10 @@ Column {
 
     signal accepted()
 
+    // Once an error has shown, its room stays, so that the form never moves under the pointer when
+    // the error clears.
+    property real errorRoom: 0
+
     spacing: 6
 
     T.TextField {
@@ -87,8 +91,16 @@ Column {
         objectName: "fieldError"
         x: 14
         width: parent.width - 28
-        visible: field.error !== ""
+        height: field.error !== "" ? Math.max(implicitHeight, field.errorRoom) : field.errorRoom
+        visible: field.error !== "" || field.errorRoom > 0
         text: field.error
+        onTextChanged: keepRoom()
+        onImplicitHeightChanged: keepRoom()
+
+        function keepRoom() {
+            if (field.error !== "")
+                field.errorRoom = Math.max(field.errorRoom, implicitHeight)
+        }
         color: AppTheme.fieldErrorText
         font.pixelSize: 12
         wrapMode: Text.Wrap

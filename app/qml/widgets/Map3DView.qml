@@ -55,7 +55,8 @@ Item {
         MapSwitchButton {
             id: tiltSwitch
             objectName: "mapTiltSwitch"
-            iconName: scene.tilted ? "map" : "3d_rotation"
+            // Not the satellite switch's map icon, which shows at the same time in satellite mode.
+            iconName: scene.tilted ? "grid_on" : "3d_rotation"
             hint: scene.tilted ? App.settings.s.map2D : App.settings.s.map3D
             onClicked: scene.toggleTilt()
         }

@@ -57,11 +57,12 @@ Item {
             size: 18
             color: "white"
         }
-    }
 
-    MouseArea {
-        anchors.fill: parent
-        enabled: loader.status === "failed"
-        onClicked: loader.retry()
+        // Only the badge retries: a tap elsewhere on a failed picture reaches what holds it (a card opens).
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: loader.retry()
+        }
     }
 }

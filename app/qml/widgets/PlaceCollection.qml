@@ -45,6 +45,15 @@ Item {
 
     onPlaceClicked: (destination) => ApplicationWindow.window.openDestination(destination)
 
+    // Back to the top of the list, header included, as a new result should start.
+    function scrollToTop() {
+        const view = viewLoader.item as Flickable
+        if (!view)
+            return
+        view.cancelFlick()
+        view.contentY = view.originY - view.topMargin
+    }
+
     BusyIndicator {
         anchors.centerIn: parent
         running: collection.loading
@@ -78,6 +87,7 @@ Item {
     }
 
     Loader {
+        id: viewLoader
         anchors.fill: parent
         visible: collection.showingPlaces || (collection.header !== null && !collection.loading
                                               && !collection.showingError)
@@ -169,6 +179,7 @@ Item {
                     anchors.fill: parent
                     anchors.margins: AppTheme.cardGap / 2
                     destination: cell.destination
+                    showReasons: collection.showReasons
                     onClicked: collection.placeClicked(cell.destination)
                 }
             }

@@ -11,6 +11,8 @@ Rectangle {
 
     property var segments: []
     property string currentValue
+    // Selected, a check mark takes the segment's icon or emoji's place; off, they stay.
+    property bool tickWhenSelected: true
 
     signal chosen(string value)
 
@@ -79,15 +81,16 @@ Rectangle {
 
                         MaterialIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: segment.selected || (segment.modelData.icon ?? "") !== ""
-                            name: segment.selected ? "check" : (segment.modelData.icon ?? "")
+                            readonly property bool ticked: segment.selected && control.tickWhenSelected
+                            visible: ticked || (segment.modelData.icon ?? "") !== ""
+                            name: ticked ? "check" : (segment.modelData.icon ?? "")
                             size: 18
                             color: segment.selected ? AppTheme.onSecondaryContainer : AppTheme.onSurface
                         }
 
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: !segment.selected && (segment.modelData.emoji ?? "") !== ""
+                            visible: !(segment.selected && control.tickWhenSelected) && (segment.modelData.emoji ?? "") !== ""
                             text: segment.modelData.emoji ?? ""
                             font.pixelSize: 16
                         }

@@ -160,7 +160,10 @@ QCoro::Task<ApiResponse> ApiClient::send(Request request)
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (token)
         networkRequest.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    networkRequest.setRawHeader("Accept-Language", m_acceptLanguage);
+    const QByteArray language = !request.options.languageCode ? m_acceptLanguage
+                                : LanguageCode::isFrench(*request.options.languageCode) ? QByteArrayLiteral("fr")
+                                                                                         : QByteArrayLiteral("en");
+    networkRequest.setRawHeader("Accept-Language", language);
 
     QNetworkReply* rawReply = nullptr;
     if (request.multipart) {

@@ -30,6 +30,8 @@ public:
         std::optional<std::chrono::milliseconds> receiveTimeout;
         // Longest silence while the request body goes out; none by default.
         std::optional<std::chrono::milliseconds> sendTimeout;
+        // The language asked for ("fr" or anything else for English) instead of the interface's.
+        std::optional<QString> languageCode;
     };
 
     static ApiClient& instance();
@@ -46,6 +48,8 @@ public:
 
     // French exactly when the code is "fr", English otherwise, from the next request on.
     void setLanguageCode(const QString& languageCode);
+    // "fr" or "en": the language the backend's texts come in.
+    QString languageCode() const { return QString::fromLatin1(m_acceptLanguage); }
 
     // The text to show for any error caught from a request (or from reading its answer). Never fails.
     static QString errorMessage(std::exception_ptr error, const AppStrings& strings);

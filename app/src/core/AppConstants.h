@@ -53,7 +53,10 @@ inline constexpr double usdPerFcfa = 0.001639344262295082;    // 1/610
 inline constexpr double eurPerFcfa = 0.0015267175572519084;   // 1/655
 
 // Place catalogue
-inline constexpr char offlineCacheKey[] = "offline_destinations_cache_v1";
+// The copy of the catalogue in both languages, {"fr": [...], "en": [...]}; the older one-language copy
+// (an array) is still read when the newer is missing, and dropped once the newer is written.
+inline constexpr char offlineCacheKey[] = "offline_destinations_cache_v2";
+inline constexpr char offlineCacheV1Key[] = "offline_destinations_cache_v1";
 inline constexpr char offlineCacheDateKey[] = "offline_destinations_cache_date_v1";
 inline constexpr int recommendationLimit = 10;
 // A place without coordinates stands at the centre of Yaoundé.

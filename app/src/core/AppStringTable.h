@@ -33,6 +33,7 @@
     X(statTrips, "Vos sorties", "Your trips") \
     /* Onboarding */ \
     X(onboardingSkip, "Passer", "Skip") \
+    X(otherLanguageName, "English", "Français") \
     X(onboardingNext, "Suivant", "Next") \
     X(onboardingStart, "Commencer", "Get started") \
     X(onboardingExploreTitle, "Découvrez Yaoundé", "Discover Yaoundé") \
@@ -127,6 +128,9 @@
     X(placeTripsComing, "Les sorties arrivent bientôt : vous pourrez alors y ajouter ce lieu.", "Trips are coming soon: you will then be able to add this place to one.") \
     X(placeMaxPhotos, "Cette destination a déjà 4 photos supplémentaires (maximum).", "This place already has 4 additional photos (maximum).") \
     X(placePhotoUploadFailed, "Échec de l'envoi de la photo.", "Photo upload failed.") \
+    X(placePhotoAdded, "Photo ajoutée", "Photo added") \
+    X(galleryPrevious, "Photo précédente", "Previous photo") \
+    X(galleryNext, "Photo suivante", "Next photo") \
     X(placePhotoFiles, "Images", "Images") \
     X(placeActivityHeading, "Activité prévue", "Planned activity") \
     X(placeActivityToday, "%1 aujourd'hui", "%1 today") \
@@ -164,6 +168,7 @@
     X(offlineKeptData, "Hors-ligne — données de l'appareil", "Offline — data from this device") \
     /* Search filters sheet */ \
     X(filtersTitle, "Filtres", "Filters") \
+    X(mapShowAll, "Tout afficher", "Show all") \
     X(filtersPrice, "Prix (FCFA)", "Price (FCFA)") \
     X(filtersDistance, "Distance", "Distance") \
     X(filtersDistanceButton, "Filtrer par distance depuis moi", "Filter by distance from me") \
@@ -258,6 +263,10 @@
     X(arrowRight, "Tournez à droite", "Turn right") \
     X(compassUnavailable, "Boussole indisponible - direction approximative", "Compass unavailable - approximate direction") \
     X(directionsNoPosition, "Impossible d'obtenir votre position actuelle.\nVérifiez que la localisation est activée et autorisée pour l'application.", "Cannot get your current position.\nCheck that location is turned on and allowed for the app.") \
+    X(chooseStartPoint, "Choisir un point de départ", "Choose a starting point") \
+    X(chooseStartOnMap, "Ou touchez la carte à l'endroit d'où vous partez.", "Or tap the map where you start from.") \
+    X(startPointSearchHint, "Rechercher un lieu de départ", "Search for a starting place") \
+    X(startPointOnMap, "Point choisi sur la carte", "Point chosen on the map") \
     X(sharedPointNoPosition, "Position actuelle indisponible - activez la localisation.", "Current position unavailable - turn on location.") \
     X(sharedPointNoRoute, "Itinéraire indisponible pour le moment.", "Route unavailable for now.") \
     /* Friends, feed and comments */ \
@@ -305,6 +314,10 @@
     X(offlineMode, "Mode hors-ligne", "Offline mode") \
     X(offlineModeSince, "Mode hors-ligne — données du %1/%2", "Offline mode — data from %2/%1") \
     X(placesFound, "%1 lieux trouvés", "%1 places found") \
+    X(placesFoundOne, "%1 lieu trouvé", "%1 place found") \
+    X(mapNarrowedBy, "Filtré par : %1", "Filtered by: %1") \
+    X(mapNarrowedQuery, "« %1 »", "“%1”") \
+    X(directionsStart, "Départ : %1", "Start: %1") \
     X(greeting, "Bonjour, %1 👋", "Hello, %1 👋") \
     X(filtersRadius, "Dans un rayon de %1", "Within %1") \
     X(instructionDepart, "Départ sur %1", "Head off on %1") \

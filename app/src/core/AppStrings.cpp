@@ -125,9 +125,22 @@ QString AppStrings::offlineModeSince(int day, int month) const
         .arg(QString::number(day), QString::number(month));
 }
 
+// French counts 0 and 1 in the singular, English only 1.
 QString AppStrings::placesFound(int n) const
 {
+    const bool singular = m_isFr ? n <= 1 : n == 1;
+    if (singular)
+        return pick(Template::placesFoundOne.french, Template::placesFoundOne.english).arg(n);
     return pick(Template::placesFound.french, Template::placesFound.english).arg(n);
+}
+
+QString AppStrings::mapNarrowedBy(const QString& query, const QStringList& otherParts) const
+{
+    QStringList parts;
+    if (!query.isEmpty())
+        parts.append(pick(Template::mapNarrowedQuery.french, Template::mapNarrowedQuery.english).arg(query));
+    parts.append(otherParts);
+    return pick(Template::mapNarrowedBy.french, Template::mapNarrowedBy.english).arg(parts.join(u" · "));
 }
 
 QString AppStrings::greeting(const QString& firstName) const
@@ -194,6 +207,11 @@ QString AppStrings::routeSummary(const QString& modeLabel, const QString& distan
 QString AppStrings::straightLineOnly(const QString& distance) const
 {
     return pick(Template::straightLineOnly.french, Template::straightLineOnly.english).arg(distance);
+}
+
+QString AppStrings::directionsStart(const QString& startName) const
+{
+    return pick(Template::directionsStart.french, Template::directionsStart.english).arg(startName);
 }
 
 QStringList AppStrings::getterNames()

@@ -34,7 +34,11 @@ public:
     QString offlineMode() const;
     // Day and month as plain numbers, in the order of the language (5/3 in French, 3/5 in English).
     QString offlineModeSince(int day, int month) const;
+    // "1 lieu trouvé", "0 lieu trouvé", "2 lieux trouvés"; "1 place found", "0 places found".
     QString placesFound(int n) const;
+    // "Filtré par : « musée » · Musées": what narrows the catalogue, each part already in this language
+    // except the typed query, which is quoted here.
+    QString mapNarrowedBy(const QString& query, const QStringList& otherParts) const;
     // Greets "Explorateur" / "Explorer" when the first name is empty.
     QString greeting(const QString& firstName) const;
     QString filtersRadius(const QString& distance) const;
@@ -50,6 +54,7 @@ public:
     QString directionsTitle(const QString& placeName) const;
     QString routeSummary(const QString& modeLabel, const QString& distance, const QString& duration) const;
     QString straightLineOnly(const QString& distance) const;
+    QString directionsStart(const QString& startName) const;
 
     // Every getter by its QML name ("delete" for delete_()), for the QML string map.
     static QStringList getterNames();

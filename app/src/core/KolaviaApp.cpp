@@ -2,6 +2,7 @@
 
 #include "core/ApiConstants.h"
 #include "core/AppConstants.h"
+#include "core/QtTranslations.h"
 #include "core/Avatars.h"
 #include "core/SessionLifecycle.h"
 #include "providers/AuthProvider.h"
@@ -21,7 +22,9 @@ KolaviaApp* KolaviaApp::create(QQmlEngine* engine, QJSEngine*)
     const QString provider = QString::fromLatin1(AppConstants::imageProviderId);
     if (engine && !engine->imageProvider(provider))
         engine->addImageProvider(provider, new NetworkImageProvider);
-    return new KolaviaApp(nullptr);
+    auto* app = new KolaviaApp(nullptr);
+    app->m_engine = engine;
+    return app;
 }
 
 AuthProvider* KolaviaApp::auth()
@@ -35,8 +38,15 @@ AuthProvider* KolaviaApp::auth()
 
 SettingsProvider* KolaviaApp::settings()
 {
-    if (!m_settings)
+    if (!m_settings) {
         m_settings = new SettingsProvider(this);
+        // The standard dialogs (the photo picker) speak the app's language too.
+        connect(m_settings, &SettingsProvider::languageCodeChanged, this, [this] {
+            QtTranslations::use(m_settings->languageCode());
+            if (m_engine)
+                m_engine->retranslate();
+        });
+    }
     return m_settings;
 }
 
@@ -44,10 +54,16 @@ DestinationProvider* KolaviaApp::destinations()
 {
     if (!m_destinations) {
         m_destinations = new DestinationProvider(this);
-        // The reasons of the recommendations are written by the backend in the language asked for.
+        // The places' texts and the reasons of the recommendations are written by the backend in the
+        // language asked for: both are asked again, the search with its own text and filters.
         connect(settings(), &SettingsProvider::languageCodeChanged, m_destinations, [this] {
-            if (m_auth && m_auth->signedIn())
-                m_destinations->loadRecommendations();
+            if (!m_auth || !m_auth->signedIn())
+                return;
+            SearchArgs sameSearch;
+            sameSearch.q = m_destinations->q();
+            sameSearch.category = m_destinations->category();
+            m_destinations->search(sameSearch);
+            m_destinations->loadRecommendations();
         });
     }
     return m_destinations;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -61,4 +62,6 @@ private:
     DestinationProvider* m_destinations = nullptr;
     FavoritesProvider* m_favorites = nullptr;
     SessionLifecycle* m_session = nullptr;
+    // The engine that made this singleton: its bindings are translated again when Qt's texts change.
+    QPointer<QQmlEngine> m_engine;
 };

@@ -7,6 +7,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
+#include "services/ImageClient.h"
 
 #include <QPointer>
 
@@ -93,6 +94,7 @@ QCoro::Task<> SessionLifecycle::catchUp()
 {
     QPointer<SessionLifecycle> self(this);
     m_catchingUp = true;
+    ImageClient::instance().retryFailed();
     AuthProvider* auth = m_app.auth();
     if (auth->offline()) {
         const QString restoredId = auth->userId();

@@ -23,14 +23,15 @@ bool isEvening(int hour) { return hour >= 17 && hour < 23; }
 
 }   // namespace
 
-// Each step builds on the value the one before left; a text with "midi" or "journée" counts the morning
-// as open too.
+// The words of a best-time text in French and in English (a place's text comes in the language it was
+// asked in), each group giving the same verdict in both. Each step builds on the value the one before
+// left; a text with "midi", "journée" or their English words counts the morning as open too.
 bool isLikelyOpen(const QString& bestTime, const QDateTime& now)
 {
     const QString text = bestTime.toLower();
     if (text.isEmpty())
         return true;
-    if (containsAny(text, {"24h", "toute l'année", "toute la journée"}))
+    if (containsAny(text, {"24h", "toute l'année", "toute la journée", "24 hours", "all year", "all day"}))
         return true;
 
     const int hour = now.time().hour();
@@ -39,18 +40,27 @@ bool isLikelyOpen(const QString& bestTime, const QDateTime& now)
     const bool evening = isEvening(hour);
     const bool weekday = now.date().dayOfWeek() <= 5;
 
+    const std::initializer_list<const char*> morningWords{"matin", "morning"};
+    const std::initializer_list<const char*> dayWords{
+        "midi", "après-midi", "journée", "déjeuner", "lunch", "noon", "midday", "afternoon", "during the day",
+        "daytime"};
+    const std::initializer_list<const char*> eveningWords{"soir", "dîner", "nuit", "evening", "dinner",
+                                                                     "night"};
+    const std::initializer_list<const char*> officeWords{"heures de bureau", "jours ouvrés", "bureau",
+                                                                    "office hours", "working days", "office"};
+
     bool open = false;
-    if (text.contains(QStringLiteral("matin")))
+    if (containsAny(text, morningWords))
         open = morning;
-    if (containsAny(text, {"midi", "après-midi", "journée", "déjeuner"}))
+    if (containsAny(text, dayWords))
         open = open || afternoon || morning;
-    if (containsAny(text, {"soir", "dîner", "nuit"}))
+    if (containsAny(text, eveningWords))
         open = open || evening;
-    if (containsAny(text, {"heures de bureau", "jours ouvrés", "bureau"}))
+    if (containsAny(text, officeWords))
         open = open || ((morning || afternoon) && weekday);
 
-    if (containsAny(text, {"matin", "midi", "après-midi", "journée", "déjeuner", "soir", "dîner", "nuit", "bureau",
-                           "ouvrés"}))
+    if (containsAny(text, morningWords) || containsAny(text, dayWords) || containsAny(text, eveningWords)
+        || containsAny(text, officeWords) || text.contains(QStringLiteral("ouvrés")))
         return open;
     return true;
 }

@@ -2,10 +2,14 @@
 
 #include "core/AppConstants.h"
 #include "core/DecimalText.h"
+#include "core/LanguageCode.h"
 #include "models/ParseError.h"
+#include "providers/CatalogueAnswers.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 namespace {
@@ -80,14 +84,87 @@ QString placeJson(const Destination& place)
     return json + QLatin1Char('}');
 }
 
+// Every element a readable place, or none.
+std::optional<QList<Destination>> placesIn(const QJsonArray& array)
+{
+    QList<Destination> places;
+    places.reserve(array.size());
+    try {
+        for (const QJsonValue element : array) {
+            if (!element.isObject())
+                return std::nullopt;
+            places.append(Destination::fromJson(element.toObject()));
+        }
+    } catch (const ParseError&) {
+        return std::nullopt;
+    }
+    return places;
+}
+
 }   // namespace
 
-std::optional<QString> DestinationCache::readText()
+const QList<Destination>& DestinationCache::Copy::in(const QString& languageCode) const
 {
-    const QVariant value = QSettings().value(QLatin1String(AppConstants::offlineCacheKey));
-    if (!value.isValid() || value.typeId() != QMetaType::QString)
+    return LanguageCode::isFrench(languageCode) ? french : english;
+}
+
+QList<Destination> DestinationCache::Copy::matching(const QString& foldedText, const QString& languageCode) const
+{
+    const QList<Destination>& shown = in(languageCode);
+    if (foldedText.isEmpty())
+        return shown;
+    const QList<Destination>& other = in(LanguageCode::isFrench(languageCode) ? QStringLiteral("en")
+                                                                              : QStringLiteral("fr"));
+    QHash<QString, const Destination*> otherById;
+    for (const Destination& place : other)
+        otherById.insert(place.id, &place);
+    QList<Destination> places;
+    for (const Destination& place : shown) {
+        const Destination* translated = otherById.value(place.id);
+        if (CatalogueAnswers::matchesText(place, foldedText)
+            || (translated && CatalogueAnswers::matchesText(*translated, foldedText)))
+            places.append(place);
+    }
+    return places;
+}
+
+std::optional<DestinationCache::Copy> DestinationCache::read()
+{
+    const QSettings settings;
+    const QVariant value = settings.value(QLatin1String(AppConstants::offlineCacheKey));
+    if (value.isValid())
+        return value.typeId() == QMetaType::QString ? decodeCopy(value.toString()) : std::nullopt;
+    const QVariant older = settings.value(QLatin1String(AppConstants::offlineCacheV1Key));
+    if (!older.isValid() || older.typeId() != QMetaType::QString)
         return std::nullopt;
-    return value.toString();
+    const std::optional<QList<Destination>> places = decode(older.toString());
+    if (!places)
+        return std::nullopt;
+    return Copy{*places, *places};
+}
+
+std::optional<DestinationCache::Copy> DestinationCache::decodeCopy(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject languages = document.object();
+    const auto language = [&](const char* key) {
+        const QJsonValue value = languages.value(QLatin1String(key));
+        return value.isArray() ? placesIn(value.toArray()) : std::nullopt;
+    };
+    std::optional<QList<Destination>> french = language(AppConstants::french);
+    std::optional<QList<Destination>> english = language(AppConstants::english);
+    if (!french || !english)
+        return std::nullopt;
+    return Copy{std::move(*french), std::move(*english)};
+}
+
+QString DestinationCache::encodeCopy(const Copy& copy)
+{
+    return QStringLiteral("{\"fr\":") + encode(copy.french) + QStringLiteral(",\"en\":") + encode(copy.english)
+           + QLatin1Char('}');
 }
 
 std::optional<QDateTime> DestinationCache::readDate()
@@ -104,27 +181,16 @@ std::optional<QList<Destination>> DestinationCache::decode(const QString& text)
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
-    QList<Destination> places;
-    const QJsonArray array = document.array();
-    places.reserve(array.size());
-    try {
-        for (const QJsonValue element : array) {
-            if (!element.isObject())
-                return std::nullopt;
-            places.append(Destination::fromJson(element.toObject()));
-        }
-    } catch (const ParseError&) {
-        return std::nullopt;
-    }
-    return places;
+    return placesIn(document.array());
 }
 
-bool DestinationCache::write(const QList<Destination>& places, const QDateTime& now)
+bool DestinationCache::write(const Copy& copy, const QDateTime& now)
 {
     QSettings settings;
-    // One write of the file, which is replaced whole: it holds the list and its date, or neither.
-    settings.setValue(QLatin1String(AppConstants::offlineCacheKey), encode(places));
+    // One write of the file, which is replaced whole: it holds the lists and their date, or neither.
+    settings.setValue(QLatin1String(AppConstants::offlineCacheKey), encodeCopy(copy));
     settings.setValue(QLatin1String(AppConstants::offlineCacheDateKey), formatDate(now));
+    settings.remove(QLatin1String(AppConstants::offlineCacheV1Key));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

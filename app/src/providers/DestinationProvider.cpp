@@ -5,10 +5,12 @@
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "core/DecimalText.h"
+#include "core/LanguageCode.h"
 #include "core/NotifyingAssign.h"
 #include "core/TextFold.h"
 #include "models/JsonFields.h"
 #include "models/ParseError.h"
+#include "providers/CatalogueAnswers.h"
 #include "providers/DestinationCache.h"
 
 #include <QJsonArray>
@@ -18,25 +20,8 @@
 
 namespace {
 
-// The `results` array of a list answer, every element a place.
-QList<Destination> placesOf(const QJsonValue& body)
-{
-    const QJsonValue results = JsonFields::requireObject(body, "answer").value(QLatin1String("results"));
-    if (!results.isArray())
-        throw ParseError("\"results\" is not a list");
-    QList<Destination> places;
-    const QJsonArray array = results.toArray();
-    places.reserve(array.size());
-    for (const QJsonValue element : array)
-        places.append(Destination::fromJson(JsonFields::requireObject(element, "results")));
-    return places;
-}
-
-// Values are fully percent-encoded so that "+", "&" or "#" in a search text reach the backend as typed.
-void addParameter(QUrlQuery& query, const char* key, const QString& value)
-{
-    query.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
-}
+using CatalogueAnswers::addParameter;
+using CatalogueAnswers::placesOf;
 
 QUrlQuery recommendationsQuery()
 {
@@ -49,16 +34,6 @@ QUrlQuery recommendationsQuery()
 QString destinationPath(const QString& id)
 {
     return QStringLiteral("/destinations/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
-
-// The server's rule, so that a place found online is found offline: every word of the folded query
-// occurs, anywhere inside a word, in the place's folded name, quartier, description or a tag.
-bool matchesText(const Destination& place, const QString& foldedText)
-{
-    QStringList texts{TextFold::fold(place.name), TextFold::fold(place.quartier), TextFold::fold(place.description)};
-    for (const QString& tag : place.tags)
-        texts.append(TextFold::fold(tag));
-    return TextFold::containsAllWords(foldedText.split(QLatin1Char(' ')), texts);
 }
 
 }   // namespace
@@ -144,6 +119,7 @@ QCoro::Task<> DestinationProvider::search(SearchArgs args)
     applyArguments(args);
 
     const QUrlQuery query = searchQuery();
+    const QString language = ApiClient::instance().languageCode();
     std::optional<QList<Destination>> places;
     std::exception_ptr failure;
     try {
@@ -155,15 +131,43 @@ QCoro::Task<> DestinationProvider::search(SearchArgs args)
     if (!self || ticket != m_lastSearch)
         co_return;
 
+    const bool keepsCopy = places && isUnfilteredCatalogue();
     if (places) {
         setPlaces(*places);
         setOffline(false);
-        if (isUnfilteredCatalogue())
-            DestinationCache::write(destinations(), QDateTime::currentDateTime());   // best effort
     } else if (!searchOffline()) {
         setError(failure);
     }
     setLoading(false);
+    if (keepsCopy)
+        co_await keepCopy(*places, query, language);
+}
+
+// The copy holds both languages, so that an offline search finds a place by its words in either: the
+// catalogue just read, and the same in the other language, asked for now. Best effort: without the
+// other language, the copy keeps the one it had (or this one) for it.
+QCoro::Task<> DestinationProvider::keepCopy(QList<Destination> places, QUrlQuery query, QString language)
+{
+    QPointer<DestinationProvider> self(this);
+    const bool french = LanguageCode::isFrench(language);
+    const QString otherLanguage = QString::fromLatin1(french ? AppConstants::english : AppConstants::french);
+    // Built before the co_await: a temporary inside it is destroyed twice by this compiler.
+    ApiClient::RequestOptions options;
+    options.languageCode = otherLanguage;
+    std::optional<QList<Destination>> other;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(QStringLiteral("/destinations"), query, options);
+        other = placesOf(response.body);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!other) {
+        const std::optional<DestinationCache::Copy> kept = DestinationCache::read();
+        other = kept ? kept->in(otherLanguage) : places;
+    }
+    DestinationCache::Copy copy = french ? DestinationCache::Copy{places, *other} : DestinationCache::Copy{*other, places};
+    DestinationCache::write(copy, QDateTime::currentDateTime());
 }
 
 void DestinationProvider::applyArguments(const SearchArgs& args)
@@ -217,14 +221,11 @@ bool DestinationProvider::isUnfilteredCatalogue() const
 // The copy filtered by text, category and price; the radius is not applied offline.
 bool DestinationProvider::searchOffline()
 {
-    const std::optional<QList<Destination>> cached = readCache();
+    const std::optional<DestinationCache::Copy> cached = readCache();
     if (!cached)
         return false;
-    const QString text = TextFold::fold(m_q);
     QList<Destination> places;
-    for (const Destination& place : *cached) {
-        if (!text.isEmpty() && !matchesText(place, text))
-            continue;
+    for (const Destination& place : cached->matching(TextFold::fold(m_q), ApiClient::instance().languageCode())) {
         if (m_category && place.category != *m_category)
             continue;
         if (m_minPrice && place.avgPriceFcfa < *m_minPrice)
@@ -238,14 +239,12 @@ bool DestinationProvider::searchOffline()
     return true;
 }
 
-// The date is taken before the places are decoded, as it is stored beside them.
-std::optional<QList<Destination>> DestinationProvider::readCache()
+std::optional<DestinationCache::Copy> DestinationProvider::readCache()
 {
-    const std::optional<QString> text = DestinationCache::readText();
-    if (!text)
-        return std::nullopt;
-    setOfflineCacheDate(DestinationCache::readDate());
-    return DestinationCache::decode(*text);
+    std::optional<DestinationCache::Copy> copy = DestinationCache::read();
+    if (copy)
+        setOfflineCacheDate(DestinationCache::readDate());
+    return copy;
 }
 
 void DestinationProvider::loadRecommendations()

@@ -2,12 +2,14 @@
 
 #include "models/Destination.h"
 #include "models/DestinationListModel.h"
+#include "providers/DestinationCache.h"
 #include "providers/SearchArgs.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QUrlQuery>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +18,6 @@
 #include <optional>
 
 class AppStrings;
-class QUrlQuery;
 
 // The place catalogue: the places of the current search and filters, the personal recommendations, the
 // search parameters, and an offline copy of the unfiltered catalogue that stands in when the backend
@@ -127,7 +128,8 @@ private:
     QUrlQuery searchQuery() const;
     bool isUnfilteredCatalogue() const;
     bool searchOffline();
-    std::optional<QList<Destination>> readCache();
+    std::optional<DestinationCache::Copy> readCache();
+    QCoro::Task<> keepCopy(QList<Destination> places, QUrlQuery query, QString language);
 
     DestinationListModel* m_destinations;
     DestinationListModel* m_visible;

@@ -12,12 +12,14 @@
 #include "services/PhotoUploadForm.h"
 #include "services/WeatherService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 namespace {
@@ -184,6 +186,14 @@ bool DestinationDetailState::mayAddPhoto()
     return false;
 }
 
+QUrl DestinationDetailState::picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return QUrl::fromLocalFile(pictures);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
 void DestinationDetailState::uploadPhoto(const QUrl& file)
 {
     uploadPhotoAsync(file);
@@ -217,9 +227,17 @@ QCoro::Task<> DestinationDetailState::uploadPhotoAsync(QUrl file)
     }
     if (!self)
         co_return;
-    if (photos)
+    if (photos) {
+        const QStringList before = galleryPhotos();
         setExtraPhotos(*photos);
-    else
+        const QStringList after = galleryPhotos();
+        for (qsizetype page = 0; page < after.size(); ++page) {
+            if (!before.contains(after[page])) {
+                Q_EMIT photoAdded(int(page));
+                break;
+            }
+        }
+    } else
         Q_EMIT failed(uploadFailureText(failure, AppStrings(m_languageCode)));
     setUploading(false);
 }

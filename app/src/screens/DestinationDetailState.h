@@ -38,6 +38,8 @@ class DestinationDetailState : public QObject
     Q_PROPERTY(QString foundedText READ foundedText NOTIFY foundedTextChanged)
     // The place's outside map page when it is a web address; empty otherwise (no button).
     Q_PROPERTY(QString outsideMapUrl READ outsideMapUrl NOTIFY destinationChanged)
+    // Where the photo picker opens: the user's Pictures folder, else their home.
+    Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
 
 public:
     explicit DestinationDetailState(QObject* parent = nullptr);
@@ -61,6 +63,7 @@ public:
     QVariant userPosition() const;
     QString foundedText() const;
     QString outsideMapUrl() const;
+    static QUrl picturesFolder();
 
     // The weather and the position, side by side; once, when the page is first shown.
     Q_INVOKABLE void start();
@@ -84,6 +87,8 @@ Q_SIGNALS:
     void foundedTextChanged();
     // A short message for the bottom of the page.
     void failed(const QString& message);
+    // An upload was stored: the new photo is at `page` of the gallery.
+    void photoAdded(int page);
 
 private:
     void setUploading(bool uploading);

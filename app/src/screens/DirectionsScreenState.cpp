@@ -75,8 +75,13 @@ QVariant DirectionsScreenState::position() const
     return RoutePresentation::point(m_position);
 }
 
+// Without a route, the straight line from the start to the place, as the banner's distance measures it.
 QVariantList DirectionsScreenState::routeLine() const
 {
+    if (!m_route && m_position && !m_loading && !m_rerouting) {
+        return {RoutePresentation::point(m_position),
+                RoutePresentation::point(QGeoCoordinate(m_destinationLatitude, m_destinationLongitude))};
+    }
     return RoutePresentation::line(m_route);
 }
 
@@ -108,6 +113,14 @@ QString DirectionsScreenState::straightLineText() const
     return strings().straightLineOnly(LocationService::formatKm(km));
 }
 
+QString DirectionsScreenState::startText() const
+{
+    if (!m_startName)
+        return {};
+    const AppStrings texts = strings();
+    return texts.directionsStart(m_startName->isEmpty() ? texts.startPointOnMap() : *m_startName);
+}
+
 QList<MapPoint> DirectionsScreenState::routePoints(const QGeoCoordinate& from) const
 {
     return {MapPoint::of(from.latitude(), from.longitude()), MapPoint::of(m_destinationLatitude, m_destinationLongitude)};
@@ -135,6 +148,19 @@ void DirectionsScreenState::chooseMode(const QString& key)
         rerouteAsync();
 }
 
+void DirectionsScreenState::startFrom(double latitude, double longitude, const QString& name)
+{
+    const QGeoCoordinate start(latitude, longitude);
+    if (start.isValid())
+        startFromAsync(start, name);
+}
+
+void DirectionsScreenState::retryRoute()
+{
+    if (m_position && !m_loading && !m_rerouting)
+        rerouteAsync();
+}
+
 void DirectionsScreenState::setProgress(bool loading, bool rerouting)
 {
     if (loading == m_loading && rerouting == m_rerouting)
@@ -149,6 +175,7 @@ QCoro::Task<> DirectionsScreenState::loadAsync()
     QPointer<DirectionsScreenState> self(this);
     const int request = ++m_routeRequest;
     m_noPosition = false;
+    m_startName.reset();
     setProgress(true, false);
     notifyPresentation();
 
@@ -175,6 +202,27 @@ QCoro::Task<> DirectionsScreenState::loadAsync()
     // The mode was changed while this route was on its way: the view shows the one chosen last.
     if (mode != m_mode)
         rerouteAsync();
+}
+
+QCoro::Task<> DirectionsScreenState::startFromAsync(QGeoCoordinate start, QString name)
+{
+    QPointer<DirectionsScreenState> self(this);
+    const int request = ++m_routeRequest;
+    m_positionUpdates.reset();
+    m_noPosition = false;
+    m_startName = name;
+    m_position = start;
+    m_route.reset();
+    setProgress(true, false);
+    Q_EMIT positionChanged();
+    notifyPresentation();
+
+    std::optional<RouteResult> route = co_await DirectionsService::fetchRoute(routePoints(start), m_mode);
+    if (!self || request != m_routeRequest)
+        co_return;
+    m_route = std::move(route);
+    setProgress(false, false);
+    notifyPresentation();
 }
 
 QCoro::Task<> DirectionsScreenState::rerouteAsync()

@@ -46,6 +46,8 @@ class DirectionsScreenState : public QObject
     Q_PROPERTY(QString modeIcon READ modeIcon NOTIFY presentationChanged)
     // The straight-line banner's text while there is a position but no route; empty otherwise.
     Q_PROPERTY(QString straightLineText READ straightLineText NOTIFY straightLineChanged)
+    // "Départ : Marché central" once the person chose where they start; empty with the device's position.
+    Q_PROPERTY(QString startText READ startText NOTIFY presentationChanged)
 
 public:
     explicit DirectionsScreenState(QObject* parent = nullptr);
@@ -73,14 +75,21 @@ public:
     QString summary() const;
     QString modeIcon() const;
     QString straightLineText() const;
+    QString startText() const;
 
     // On opening and on "Réessayer": the position, then the route from it.
     Q_INVOKABLE void load();
     // A new route from the known position in that mode; only the mode changes when it is the current
     // one or no position is known.
     Q_INVOKABLE void chooseMode(const QString& key);
+    // Without a position: the route starts there instead, as if the device were there. An empty name
+    // stands for a point tapped on the map. The device's position no longer moves it.
+    Q_INVOKABLE void startFrom(double latitude, double longitude, const QString& name);
+    // The routing server could not be reached: the same route asked again.
+    Q_INVOKABLE void retryRoute();
 
     QCoro::Task<> loadAsync();
+    QCoro::Task<> startFromAsync(QGeoCoordinate start, QString name);
 
 Q_SIGNALS:
     void progressChanged();
@@ -106,6 +115,8 @@ private:
     bool m_noPosition = false;
     TransportMode m_mode = TransportMode::Walk;
     std::optional<QGeoCoordinate> m_position;
+    // Set when the person chose the start (a place's name, or empty for a tapped point).
+    std::optional<QString> m_startName;
     std::optional<RouteResult> m_route;
     // Only the answer to the latest route request is shown.
     int m_routeRequest = 0;

@@ -1,5 +1,6 @@
 #include "screens/ExploreMapState.h"
 
+#include "core/AppStrings.h"
 #include "core/NotifyingAssign.h"
 #include "models/CategoryTable.h"
 
@@ -43,9 +44,56 @@ void ExploreMapState::setDestinations(DestinationProvider* destinations)
         connect(model, &QAbstractItemModel::rowsMoved, this, &ExploreMapState::refresh);
         connect(model, &QAbstractItemModel::dataChanged, this, &ExploreMapState::refresh);
         connect(destinations, &DestinationProvider::loadingChanged, this, &ExploreMapState::refresh);
+        for (auto changed : {&DestinationProvider::qChanged, &DestinationProvider::categoryChanged,
+                             &DestinationProvider::minPriceChanged, &DestinationProvider::maxPriceChanged,
+                             &DestinationProvider::maxDistanceKmChanged})
+            connect(destinations, changed, this, &ExploreMapState::updateNarrowed);
     }
     Q_EMIT destinationsChanged();
     refresh();
+    updateNarrowed();
+}
+
+namespace {
+
+// The open-now switch is left out: the map shows closed places too.
+bool priceOrDistanceFiltered(const DestinationProvider& destinations)
+{
+    return destinations.minPrice() || destinations.maxPrice() || destinations.maxDistanceKm();
+}
+
+}   // namespace
+
+void ExploreMapState::updateNarrowed()
+{
+    const bool narrowed = m_destinations
+                          && (!m_destinations->q().trimmed().isEmpty() || m_destinations->category()
+                              || priceOrDistanceFiltered(*m_destinations));
+    assignAndNotify(this, m_narrowed, narrowed, &ExploreMapState::narrowedChanged);
+}
+
+QString ExploreMapState::narrowingText(const QString& languageCode) const
+{
+    if (!m_narrowed)
+        return {};
+    const AppStrings strings(languageCode);
+    QStringList parts;
+    if (const std::optional<QString> category = m_destinations->category())
+        parts.append(CategoryTable::label(*category, languageCode));
+    if (priceOrDistanceFiltered(*m_destinations))
+        parts.append(strings.filtersTitle());
+    return strings.mapNarrowedBy(m_destinations->q().trimmed(), parts);
+}
+
+void ExploreMapState::showEverything()
+{
+    if (!m_destinations)
+        return;
+    SearchArgs everything;
+    everything.q = QString();
+    everything.resetPriceFilter = true;
+    everything.resetDistanceFilter = true;
+    m_destinations->search(everything);
 }
 
 void ExploreMapState::setFallbackColor(const QColor& color)

@@ -27,6 +27,9 @@ class ExploreMapState : public QObject
     // The map view's stops, in the order of the places: {latitude, longitude, label, color}.
     Q_PROPERTY(QVariantList stops READ stops NOTIFY stopsChanged)
     Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
+    // The catalogue's list is narrowed by a search text, a category or price and distance filters: the
+    // map shows fewer places than the city has, and says so (narrowingText).
+    Q_PROPERTY(bool narrowed READ narrowed NOTIFY narrowedChanged)
 
 public:
     explicit ExploreMapState(QObject* parent = nullptr);
@@ -40,8 +43,14 @@ public:
     // The catalogue is loading and has nothing to show yet.
     bool waiting() const { return m_waiting; }
 
+    bool narrowed() const { return m_narrowed; }
+
     // Runs a search with no arguments when the catalogue is empty and none is running.
     Q_INVOKABLE void start();
+    // "Filtré par : « musée » · Musées" in the language; empty when nothing narrows the catalogue.
+    Q_INVOKABLE QString narrowingText(const QString& languageCode) const;
+    // Runs the catalogue's search without its text, category, price and distance filters.
+    Q_INVOKABLE void showEverything();
     // "" chooses every category; the key already chosen goes back to every category.
     Q_INVOKABLE void chooseCategory(const QString& key);
     // The place of a stop; an empty record outside the list.
@@ -61,10 +70,12 @@ Q_SIGNALS:
     void categoryChanged();
     void stopsChanged();
     void waitingChanged();
+    void narrowedChanged();
 
 private:
     QString categoryForQml() const { return m_category.value_or(QString()); }
     void refresh();
+    void updateNarrowed();
 
     QPointer<DestinationProvider> m_destinations;
     QColor m_fallbackColor;
@@ -72,4 +83,5 @@ private:
     QList<Destination> m_places;
     QVariantList m_stops;
     bool m_waiting = false;
+    bool m_narrowed = false;
 };

@@ -36,6 +36,12 @@ public:
 
     static QByteArray userAgent();
 
+    // The backend answers again after being out of reach: pictures that failed meanwhile are asked again.
+    void retryFailed() { Q_EMIT retryFailedRequested(); }
+
+Q_SIGNALS:
+    void retryFailedRequested();
+
 private:
     explicit ImageClient(QObject* parent);
 

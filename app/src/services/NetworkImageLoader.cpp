@@ -10,6 +10,10 @@
 
 NetworkImageLoader::NetworkImageLoader(QObject* parent) : QObject(parent), m_clock(&WaitClock::system())
 {
+    connect(&ImageClient::instance(), &ImageClient::retryFailedRequested, this, [this] {
+        if (m_status == Status::Failed)
+            start();
+    });
 }
 
 NetworkImageLoader::~NetworkImageLoader()

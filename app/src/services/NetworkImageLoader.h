@@ -15,6 +15,7 @@ class WaitClock;
 // The download behind NetworkImageSafe: up to three attempts with waits of 600 ms and 1200 ms between
 // them, the shared picture cache first. Once loaded, `source` is the "image://netcache/..." address the
 // view's Image shows. A new URL, retry() or the end of the loader cancels the running download and wait.
+// A failed load starts again by itself when ImageClient::retryFailed() says the backend answers again.
 class NetworkImageLoader : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

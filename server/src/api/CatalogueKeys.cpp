@@ -22,18 +22,24 @@ void addNumber(std::string& key, double value)
     key += ';';
 }
 
+// The same question has one answer per language.
+std::string inLanguage(Language language)
+{
+    return language == Language::english ? "en " : "fr ";
+}
+
 } // namespace
 
-std::string place(std::string_view id)
+std::string place(std::string_view id, Language language)
 {
-    std::string key = "place ";
+    std::string key = inLanguage(language) + "place ";
     key += id;
     return key;
 }
 
-std::string search(const DestinationFilter& filter)
+std::string search(const DestinationFilter& filter, Language language)
 {
-    std::string key = "search w";
+    std::string key = inLanguage(language) + "search w";
     key += std::to_string(filter.words.size());
     key += ';';
     for (const std::string& word : filter.words)

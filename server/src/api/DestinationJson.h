@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Language.h"
 #include "core/RecommendationScorer.h"
 #include "db/DestinationRecord.h"
 
@@ -9,7 +10,8 @@
 
 // DESTINATION on the wire: id, name, quartier, category, description, tags, image, images,
 // avg_price_fcfa, best_time, popularity, lat, lng, founded_year, history, maps_url (null when none).
-boost::json::object destinationJson(const DestinationRecord& place);
+// description, best_time and history are in `language` where the place has that text, else in French.
+boost::json::object destinationJson(const DestinationRecord& place, Language language);
 
 // A recommendation: the destination with its `score` and `reasons` in `language`.
 boost::json::object recommendationJson(const RecommendationScorer::Scored& scored, Language language);

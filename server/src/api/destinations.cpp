@@ -39,9 +39,17 @@ std::shared_ptr<const std::string> catalogueAnswer(CatalogueCache& cache, Destin
     return answer;
 }
 
+// Places answer their texts in the request's language.
 Response okWith(const std::string& answer)
 {
-    return Response{status::ok, answer, {}, std::nullopt};
+    return Response{status::ok, answer, {{"Vary", "Accept-Language"}}, std::nullopt};
+}
+
+Response okWith(const boost::json::value& answer)
+{
+    Response response = Response::json(status::ok, answer);
+    response.headers.emplace_back("Vary", "Accept-Language");
+    return response;
 }
 
 asio::awaitable<Response> search(ApiContext& context, CatalogueCache& cache, Request& request)
@@ -49,9 +57,10 @@ asio::awaitable<Response> search(ApiContext& context, CatalogueCache& cache, Req
     const DestinationFilter filter = context.catalogueValidator.filter(request.query);
     const auto answer = context.database.withConnection([&](db::Connection& connection) {
         DestinationStore places(connection);
-        return catalogueAnswer(cache, places, catalogue_keys::search(filter), [&] {
+        return catalogueAnswer(cache, places, catalogue_keys::search(filter, request.language), [&] {
             return std::optional<boost::json::value>(
-                resultsJson(places.search(filter, context.settings.catalogue.maxResults), destinationJson));
+                resultsJson(places.search(filter, context.settings.catalogue.maxResults),
+                            [&](const DestinationRecord& place) { return destinationJson(place, request.language); }));
         });
     });
     co_return okWith(*answer);
@@ -68,9 +77,9 @@ asio::awaitable<Response> destination(ApiContext& context, CatalogueCache& cache
                 const auto place = places.find(id);
                 if (!place)
                     return std::nullopt;
-                return destinationJson(*place);
+                return destinationJson(*place, request.language);
             };
-            return catalogueAnswer(cache, places, catalogue_keys::place(id), makeAnswer);
+            return catalogueAnswer(cache, places, catalogue_keys::place(id, request.language), makeAnswer);
         });
     }
     if (!answer)
@@ -90,8 +99,8 @@ asio::awaitable<Response> nearby(ApiContext& context, Request& request)
     });
     if (!found)
         throw HttpError(status::not_found, texts::destinationNotFound);
-    co_return Response::json(status::ok, resultsJson(*found, [](const DestinationStore::Nearby& entry) {
-        boost::json::object json = destinationJson(entry.place);
+    co_return okWith(resultsJson(*found, [&](const DestinationStore::Nearby& entry) {
+        boost::json::object json = destinationJson(entry.place, request.language);
         json["distance_km"] = entry.distanceKm;
         return json;
     }));
@@ -122,11 +131,9 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
         places.attachPhotos(keptPlaces);
         return kept;
     });
-    Response answer = Response::json(status::ok, resultsJson(ranked, [&](const RecommendationScorer::Scored& scored) {
+    co_return okWith(resultsJson(ranked, [&](const RecommendationScorer::Scored& scored) {
         return recommendationJson(scored, request.language);
     }));
-    answer.headers.emplace_back("Vary", "Accept-Language");
-    co_return answer;
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// One place of the catalogue, as stored and as sent (the keys of the Destination record).
+// One place of the catalogue, as stored and as sent (the keys of the Destination record). Its texts are
+// French; three of them may also have an English version.
 struct DestinationRecord
 {
     std::string id;
@@ -25,4 +26,9 @@ struct DestinationRecord
     std::optional<std::string> history;
     std::optional<std::string> mapsUrl;
     std::optional<std::string> createdBy;   // the user who added it; none for the seed
+    // What an English reader is shown for `description`, `bestTime` and `history`; none (or empty)
+    // where the place has no English text, such as the places users add, and the French one is shown.
+    std::optional<std::string> descriptionEn;
+    std::optional<std::string> bestTimeEn;
+    std::optional<std::string> historyEn;
 };

@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view columns =
     "d.id, d.name, d.quartier, d.category, d.description, d.tags, d.image, d.avg_price_fcfa, d.best_time,"
-    " d.popularity, d.lat, d.lng, d.founded_year, d.history, d.maps_url, d.created_by";
+    " d.popularity, d.lat, d.lng, d.founded_year, d.history, d.maps_url, d.created_by, d.description_en,"
+    " d.best_time_en, d.history_en";
 
 // Keeps IN lists well below either database's limit on parameters.
 constexpr std::size_t idsPerPhotoQuery = 500;
@@ -42,6 +43,9 @@ DestinationRecord placeFrom(const db::Row& row)
     place.history = row.optionalText(13);
     place.mapsUrl = row.optionalText(14);
     place.createdBy = row.optionalText(15);
+    place.descriptionEn = row.optionalText(16);
+    place.bestTimeEn = row.optionalText(17);
+    place.historyEn = row.optionalText(18);
     return place;
 }
 
@@ -59,7 +63,7 @@ std::string placeholders(std::size_t count)
 }
 
 // What a query word scores for the first text of the place holding it, best first: a word in the
-// name outranks the same word in the quartier, the tags, then the description.
+// name outranks the same word in the quartier, the tags, then the description in either language.
 struct FieldWeight
 {
     std::string_view column;
@@ -75,7 +79,7 @@ constexpr std::size_t shortestIndexedWord = 3;
 
 constexpr std::string_view sqliteFoldedText =
     "destination_search.name || ' ' || destination_search.quartier || ' ' || destination_search.tags || ' ' ||"
-    " destination_search.description";
+    " destination_search.description || ' ' || destination_search.description_en";
 
 // A LIKE pattern finding the word anywhere, its wildcards escaped (with ESCAPE '\').
 std::string containsPattern(std::string_view word)
@@ -188,14 +192,16 @@ bool DestinationStore::insert(const DestinationRecord& place, std::int64_t now)
 {
     const db::Rows inserted = m_connection.query(
         "INSERT INTO destinations (id, name, quartier, category, description, tags, image, avg_price_fcfa,"
-        " best_time, popularity, lat, lng, founded_year, history, maps_url, created_by, created_at)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " best_time, popularity, lat, lng, founded_year, history, maps_url, created_by, created_at,"
+        " description_en, best_time_en, history_en)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (id) DO NOTHING RETURNING id",
         {place.id, place.name, place.quartier, place.category, place.description,
          db::stringListText(place.tags), place.image, place.avgPriceFcfa,
          place.bestTime, place.popularity, place.lat, place.lng,
          place.foundedYear ? db::Param(*place.foundedYear) : db::Param(nullptr), optional(place.history),
-         optional(place.mapsUrl), optional(place.createdBy), now});
+         optional(place.mapsUrl), optional(place.createdBy), now, optional(place.descriptionEn),
+         optional(place.bestTimeEn), optional(place.historyEn)});
     if (inserted.empty())
         return false;
     index(place);
@@ -212,6 +218,14 @@ void DestinationStore::reindex(std::string_view id)
     index(places.front());
 }
 
+void DestinationStore::reindexAll()
+{
+    m_connection.exec("DELETE FROM destination_tags");
+    m_connection.exec("DELETE FROM destination_search");
+    for (const DestinationRecord& place : read("SELECT " + std::string(columns) + " FROM destinations d", {}))
+        index(place);
+}
+
 void DestinationStore::index(const DestinationRecord& place)
 {
     std::set<std::string> tagKeys;
@@ -225,10 +239,12 @@ void DestinationStore::index(const DestinationRecord& place)
     }
     for (const std::string& key : tagKeys)
         m_connection.exec("INSERT INTO destination_tags (destination_id, tag_key) VALUES (?, ?)", {place.id, key});
+    // Never NULL: SQLite looks for short words in the folded texts joined into one.
     m_connection.exec(
-        "INSERT INTO destination_search (destination_id, name, quartier, tags, description) VALUES (?, ?, ?, ?, ?)",
+        "INSERT INTO destination_search (destination_id, name, quartier, tags, description, description_en)"
+        " VALUES (?, ?, ?, ?, ?, ?)",
         {place.id, search_text::fold(place.name), search_text::fold(place.quartier), foldedTags,
-         search_text::fold(place.description)});
+         search_text::fold(place.description), search_text::fold(place.descriptionEn.value_or(""))});
 }
 
 std::optional<DestinationRecord> DestinationStore::find(std::string_view id)

@@ -26,15 +26,18 @@ public:
     // The place's photos and the old ids naming it go to `intoId`, then the place is removed and its
     // id names `intoId` from now on. Its favourites must have been moved first.
     void merge(std::string_view id, std::string_view intoId);
-    // Folds the stored name, quartier, tags and description into the look-ups again, after an update.
+    // Folds the stored name, quartier, tags and descriptions into the look-ups again, after an update.
     void reindex(std::string_view id);
+    // The same for every place, after a schema step changed what the look-ups hold.
+    void reindexAll();
     std::int64_t count();
     CatalogueVersion version();
 
     // Places passing every part of the filter. Each word must occur, anywhere inside a word, in the
-    // folded name, quartier, tags or description. With words the best match comes first (a word
-    // scores by the first of those texts holding it, in that order), otherwise the most popular; then
-    // by popularity, name and id, so that both databases give one order.
+    // folded name, quartier, tags or description (French or English). With words the best match comes
+    // first (a word scores by the first of those texts holding it, in that order, either description
+    // alike), otherwise the most popular; then by popularity, name and id, so that both databases give
+    // one order.
     std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit);
 
     // Candidates for a ranking, without their photos: attachPhotos() completes the places kept.

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "db/Database.h"
+#include "db/DestinationStore.h"
 #include "db/EmailKeyFolding.h"
 
 #include <iostream>
@@ -13,6 +14,21 @@
 namespace db {
 
 namespace {
+
+// The English columns where they are missing (SQLite has no ADD COLUMN IF NOT EXISTS; PostgreSQL's is in
+// the step's own SQL), then the emptied or widened search index written again from every place.
+std::vector<std::string> addEnglishTexts(Connection& connection)
+{
+    if (connection.dialect() == Dialect::Sqlite) {
+        for (const std::string_view column : {"description_en", "best_time_en", "history_en"}) {
+            if (connection.query("SELECT 1 FROM pragma_table_info('destinations') WHERE name = ?", {std::string(column)})
+                    .empty())
+                connection.execScript("ALTER TABLE destinations ADD COLUMN " + std::string(column) + " TEXT");
+        }
+    }
+    DestinationStore(connection).reindexAll();
+    return {};
+}
 
 struct Migration
 {
@@ -223,6 +239,31 @@ constexpr Migration migrations[] = {
         );
         CREATE INDEX IF NOT EXISTS destination_aliases_destination_idx ON destination_aliases(destination_id);
     )sql"},
+    // English texts of places, NULL where a place has none (the French text is answered then), and the
+    // English description among the texts a query looks in: the index gets its column and is written
+    // again from every place. Written to run again harmlessly, like step 5.
+    {9, "places in English", "",
+     R"sql(
+        DROP TRIGGER IF EXISTS destination_search_cleanup;
+        DROP TABLE IF EXISTS destination_search;
+        CREATE VIRTUAL TABLE destination_search USING fts5(
+            destination_id UNINDEXED, name, quartier, tags, description, description_en,
+            tokenize = 'trigram case_sensitive 1');
+        CREATE TRIGGER destination_search_cleanup AFTER DELETE ON destinations BEGIN
+            DELETE FROM destination_search WHERE destination_id = old.id;
+        END;
+    )sql",
+     R"sql(
+        ALTER TABLE destinations ADD COLUMN IF NOT EXISTS description_en TEXT;
+        ALTER TABLE destinations ADD COLUMN IF NOT EXISTS best_time_en TEXT;
+        ALTER TABLE destinations ADD COLUMN IF NOT EXISTS history_en TEXT;
+        ALTER TABLE destination_search ADD COLUMN IF NOT EXISTS description_en TEXT NOT NULL DEFAULT '';
+        ALTER TABLE destination_search DROP COLUMN IF EXISTS folded;
+        ALTER TABLE destination_search ADD COLUMN folded TEXT GENERATED ALWAYS AS (
+            name || ' ' || quartier || ' ' || tags || ' ' || description || ' ' || description_en) STORED;
+        CREATE INDEX destination_search_folded_idx ON destination_search USING GIN (folded gin_trgm_ops);
+    )sql",
+     "", addEnglishTexts},
 };
 
 // A step that fails names itself and what it needs, rather than leaving only the driver's message.

@@ -17,9 +17,10 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 15> knownKeys{
+constexpr std::array<std::string_view, 18> knownKeys{
     "id", "name", "quartier", "category", "description", "tags", "image", "avg_price_fcfa", "best_time",
-    "popularity", "lat", "lng", "founded_year", "history", "maps_url"};
+    "popularity", "lat", "lng", "founded_year", "history", "maps_url", "description_en", "best_time_en",
+    "history_en"};
 
 // Reads one record; every problem is thrown as the text that ends the error message.
 class RecordReader
@@ -140,6 +141,12 @@ DestinationRecord placeFrom(const boost::json::object& object)
     place.foundedYear = reader.optionalInteger("founded_year");
     place.history = reader.optionalText("history");
     place.mapsUrl = reader.optionalText("maps_url");
+    place.descriptionEn = reader.optionalText("description_en");
+    place.bestTimeEn = reader.optionalText("best_time_en");
+    place.historyEn = reader.optionalText("history_en");
+    // An English reader would be told a history that a French one is not.
+    if (place.historyEn && !place.history)
+        throw std::runtime_error("'history_en' without 'history'");
     return place;
 }
 

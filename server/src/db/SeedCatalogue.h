@@ -12,8 +12,9 @@ class Database;
 }
 
 // The catalogue of Yaoundé shipped with the server (a JSON array of places, the keys of the
-// Destination record without `images`), loaded into a database whose catalogue is empty, and the
-// source of the corrected values for one seeded by an earlier file.
+// Destination record without `images`, with `description_en`, `best_time_en` and `history_en` beside
+// the French texts), loaded into a database whose catalogue is empty, and the source of the corrected
+// values for one seeded by an earlier file.
 class SeedCatalogue
 {
 public:

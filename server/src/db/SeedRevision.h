@@ -6,7 +6,7 @@
 
 // What a seed revision may correct in a place: `position` is the latitude and longitude together.
 enum class SeedField { name, quartier, category, description, tags, image, price, bestTime, popularity, position,
-                       foundedYear, history };
+                       foundedYear, history, descriptionEn, bestTimeEn, historyEn };
 
 // A correction of the shipped catalogue. A database seeded by an earlier file keeps its rows: the
 // listed fields of the seed's own places take the seed file's values, and a merged place hands its

@@ -35,6 +35,9 @@ void assign(SeedField field, const DestinationRecord& place, std::string& column
     case SeedField::foundedYear:
         return set("founded_year", place.foundedYear ? db::Param(*place.foundedYear) : db::Param(nullptr));
     case SeedField::history: return set("history", optionalText(place.history));
+    case SeedField::descriptionEn: return set("description_en", optionalText(place.descriptionEn));
+    case SeedField::bestTimeEn: return set("best_time_en", optionalText(place.bestTimeEn));
+    case SeedField::historyEn: return set("history_en", optionalText(place.historyEn));
     }
 }
 

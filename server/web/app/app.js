@@ -115,7 +115,8 @@ let shownRoute = 0;
 // Set when the reader moved to another link of the page: the next view takes the focus to its heading.
 let focusNextView = false;
 
-// The first of the browser's languages that the page speaks; French when none is.
+// The first of the browser's languages that the page speaks; French when none is. From the list a browser
+// sends as Accept-Language the server picks the same language, so a place's texts come in the page's.
 function preferredLanguage(tags) {
   for (const tag of tags) {
     const primary = String(tag || '').toLowerCase().split('-')[0];
@@ -366,6 +367,7 @@ async function fetchPlace(id) {
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(), REQUEST_TIMEOUT_MS);
   try {
+    // Accept-Language is left as the browser sets it: the server answers the place's texts in it.
     return await fetch(`/destinations/${encodeURIComponent(id)}`, {
       headers: { Accept: 'application/json' },
       signal: controller.signal,

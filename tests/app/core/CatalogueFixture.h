@@ -47,6 +47,7 @@ inline void removeCopy()
 {
     QSettings settings;
     settings.remove(QLatin1String(AppConstants::offlineCacheKey));
+    settings.remove(QLatin1String(AppConstants::offlineCacheV1Key));
     settings.remove(QLatin1String(AppConstants::offlineCacheDateKey));
     settings.sync();
 }

@@ -158,13 +158,33 @@ private Q_SLOTS:
         // A placeholder typed by a user stays text.
         QCOMPARE(fr.shareItineraryText(u("100%2 fun %1"), 2, u("L")),
                  u("Découvre mon itinéraire \"100%2 fun %1\" sur Kolavia Yaoundé (2 étape(s)) ! L"));
-        QCOMPARE(fr.placesFound(83), u("83 lieux trouvés"));
-        QCOMPARE(en.placesFound(0), u("0 places found"));
         QCOMPARE(fr.greeting(u("Awa")), u("Bonjour, Awa 👋"));
         QCOMPARE(en.greeting(QString()), u("Hello, Explorer 👋"));
         QCOMPARE(fr.greeting(QString()), u("Bonjour, Explorateur 👋"));
         QCOMPARE(fr.filtersRadius(u("2.5 km")), u("Dans un rayon de 2.5 km"));
         QCOMPARE(en.filtersRadius(u("2.5 km")), u("Within 2.5 km"));
+    }
+
+    void placesFoundAgreesInNumber_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fr 0") << QStringLiteral("fr") << 0 << u("0 lieu trouvé");
+        QTest::newRow("fr 1") << QStringLiteral("fr") << 1 << u("1 lieu trouvé");
+        QTest::newRow("fr 2") << QStringLiteral("fr") << 2 << u("2 lieux trouvés");
+        QTest::newRow("fr 83") << QStringLiteral("fr") << 83 << u("83 lieux trouvés");
+        QTest::newRow("en 0") << QStringLiteral("en") << 0 << u("0 places found");
+        QTest::newRow("en 1") << QStringLiteral("en") << 1 << u("1 place found");
+        QTest::newRow("en 2") << QStringLiteral("en") << 2 << u("2 places found");
+    }
+
+    void placesFoundAgreesInNumber()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        QCOMPARE(AppStrings(code).placesFound(n), expected);
     }
 
     void likesCount_data()

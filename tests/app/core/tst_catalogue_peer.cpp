@@ -31,9 +31,21 @@ using CatalogueFixture::removeCopy;
 
 namespace {
 
+// The French half of the stored two-language copy; this peer answers alike in both languages, so the
+// English half must be the same bytes (else a marker that no expected text equals).
 QString storedCopy()
 {
-    return QSettings().value(QLatin1String(AppConstants::offlineCacheKey)).toString();
+    const QString text = QSettings().value(QLatin1String(AppConstants::offlineCacheKey)).toString();
+    if (text.isEmpty())
+        return text;
+    const QString opening = QStringLiteral("{\"fr\":");
+    const QString middle = QStringLiteral(",\"en\":");
+    const qsizetype split = text.indexOf(middle);
+    if (!text.startsWith(opening) || !text.endsWith(QLatin1Char('}')) || split < 0)
+        return QStringLiteral("<not a two-language copy> ") + text;
+    const QString french = text.mid(opening.size(), split - opening.size());
+    const QString english = text.mid(split + middle.size(), text.size() - split - middle.size() - 1);
+    return french == english ? french : QStringLiteral("<languages differ> ") + text;
 }
 
 QString storedCopyDate()
@@ -41,10 +53,12 @@ QString storedCopyDate()
     return QSettings().value(QLatin1String(AppConstants::offlineCacheDateKey)).toString();
 }
 
+// A copy as an earlier version wrote it: one array, in one language.
 void storeCopy(const QVariant& text, const QVariant& date)
 {
     QSettings settings;
-    settings.setValue(QLatin1String(AppConstants::offlineCacheKey), text);
+    settings.remove(QLatin1String(AppConstants::offlineCacheKey));
+    settings.setValue(QLatin1String(AppConstants::offlineCacheV1Key), text);
     if (date.isValid())
         settings.setValue(QLatin1String(AppConstants::offlineCacheDateKey), date);
     else
@@ -726,8 +740,11 @@ private Q_SLOTS:
         QVERIFY(!sheet.openNow());
         QVERIFY(!store.openNowOnly());
         QTRY_VERIFY(!store.loading());
-        QCOMPARE(m_peer.requestCount(), 1);
+        // The search, then the same catalogue in English for the two-language offline copy.
+        QTRY_COMPARE(m_peer.requestCount(), 2);
+        QCOMPARE(m_peer.requests().first().target(), QByteArray("/destinations"));
         QCOMPARE(lastTarget(), QByteArray("/destinations"));
+        QCOMPARE(m_peer.lastHeader("Accept-Language"), QByteArray("en"));
         QVERIFY(!store.minPrice() && !store.maxPrice() && !store.maxDistanceKm());
         QVERIFY(!store.filtersActive());
     }

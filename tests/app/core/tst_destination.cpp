@@ -2,10 +2,15 @@
 #include "core/DecimalText.h"
 #include "models/CategoryTable.h"
 #include "models/Destination.h"
+#include "models/OpenNowRule.h"
 #include "models/ParseError.h"
+#include "models/TagTable.h"
 #include "providers/DestinationCache.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -197,6 +202,37 @@ private Q_SLOTS:
         Destination place;
         place.bestTime = bestTime;
         QCOMPARE(place.isLikelyOpenNow(now), open);
+    }
+
+    // The seed's places in both languages: the open-now estimate gives the same verdict for every place
+    // at every hour of a weekday and of a Sunday from its French and from its English best-time text, and
+    // every tag has an English label.
+    void seedPlacesReadAlikeInBothLanguages()
+    {
+        QFile file(qEnvironmentVariable("KOLAVIA_SEED_CATALOGUE"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), "KOLAVIA_SEED_CATALOGUE must name server/data/destinations.json");
+        const QJsonArray places = QJsonDocument::fromJson(file.readAll()).array();
+        QCOMPARE(places.size(), 82);
+        for (const QJsonValue value : places) {
+            const QJsonObject place = value.toObject();
+            const QString id = place.value(QLatin1String("id")).toString();
+            const QString french = place.value(QLatin1String("best_time")).toString();
+            const QString english = place.value(QLatin1String("best_time_en")).toString();
+            QVERIFY2(!english.isEmpty(), qPrintable(id));
+            for (const QDate day : {QDate(2026, 12, 16), QDate(2026, 12, 20)}) {
+                for (int hour = 0; hour < 24; ++hour) {
+                    const QDateTime now(day, QTime(hour, 30));
+                    QVERIFY2(OpenNowRule::isLikelyOpen(french, now) == OpenNowRule::isLikelyOpen(english, now),
+                             qPrintable(QStringLiteral("%1 at %2:30 on %3: \"%4\" / \"%5\"")
+                                            .arg(id).arg(hour).arg(day.toString(Qt::ISODate), french, english)));
+                }
+            }
+            for (const QJsonValue tag : place.value(QLatin1String("tags")).toArray())
+                QVERIFY2(TagTable::hasEnglishLabel(tag.toString()), qPrintable(id + QStringLiteral(": ") + tag.toString()));
+        }
+        QCOMPARE(TagTable::label(QStringLiteral("histoire"), QStringLiteral("en")), QStringLiteral("history"));
+        QCOMPARE(TagTable::label(QStringLiteral("histoire"), QStringLiteral("fr")), QStringLiteral("histoire"));
+        QCOMPARE(TagTable::label(QStringLiteral("pas une étiquette"), QStringLiteral("en")), QStringLiteral("pas une étiquette"));
     }
 
     void categoryTable()

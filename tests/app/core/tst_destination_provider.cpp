@@ -5,6 +5,7 @@
 #include "CatalogueFixture.h"
 
 #include "TestServer.h"
+#include "core/AppConstants.h"
 #include "core/AppStrings.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationCache.h"
@@ -12,6 +13,7 @@
 #include "services/LocationService.h"
 
 #include <QHash>
+#include <QSettings>
 #include <QTest>
 
 using CatalogueFixture::idsOf;
@@ -116,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(!store.destinations().isEmpty());
         for (const Destination& place : store.destinations())
             QCOMPARE(place.category, QStringLiteral("museum"));
-        QVERIFY(!DestinationCache::readText());
+        QVERIFY(!DestinationCache::read());
     }
 
     void textIsKeptAndCategoryDropped()
@@ -145,7 +147,7 @@ private Q_SLOTS:
         for (const Destination& place : store.destinations())
             QVERIFY(place.avgPriceFcfa <= 50000);
         QVERIFY(store.filtersActive());
-        QVERIFY(!DestinationCache::readText());
+        QVERIFY(!DestinationCache::read());
     }
 
     void radiusAroundTheUserReplacesTheCopy()
@@ -158,19 +160,53 @@ private Q_SLOTS:
         QVERIFY(store.destinations().size() < m_catalogue.size());
         for (const Destination& place : store.destinations())
             QVERIFY(LocationService::haversineKm(3.86, 11.52, place.lat, place.lng) <= 2.5 + 1e-6);
-        const auto copy = DestinationCache::decode(DestinationCache::readText().value_or(QString()));
+        const auto copy = DestinationCache::read();
         QVERIFY(copy);
-        QCOMPARE(idsOf(*copy), idsOf(store.destinations()));
+        QCOMPARE(idsOf(copy->french), idsOf(store.destinations()));
+        QCOMPARE(idsOf(copy->english), idsOf(store.destinations()));
     }
 
     void offlineCopyOfTheRealCatalogueReadsBack()
     {
         DestinationProvider store;
         CoreTest::await(store.search(text(QString())));
-        const auto copy = DestinationCache::decode(DestinationCache::readText().value_or(QString()));
+        const auto copy = DestinationCache::read();
         QVERIFY(copy);
-        QCOMPARE(*copy, m_catalogue);
+        QCOMPARE(copy->french, m_catalogue);
+        QCOMPARE(idsOf(copy->english), idsOf(m_catalogue));
         QVERIFY(DestinationCache::readDate());
+    }
+
+    // The copy holds both languages: offline, a place is found by its words in either and shown in the
+    // language of the interface. A copy written by an earlier version (one array) is read until the next
+    // copy replaces it.
+    void offlineCopyHoldsBothLanguages()
+    {
+        QSettings().setValue(QLatin1String(AppConstants::offlineCacheV1Key), DestinationCache::encode(m_catalogue.mid(0, 3)));
+        DestinationProvider store;
+        CoreTest::await(store.search(text(QString())));
+        QVERIFY(!QSettings().contains(QLatin1String(AppConstants::offlineCacheV1Key)));
+        const auto copy = DestinationCache::read();
+        QVERIFY(copy);
+        const Destination french = copy->french.first();
+        const Destination english = copy->english.first();
+        QCOMPARE(english.id, french.id);
+        QVERIFY(english.description != french.description);
+        QVERIFY(english.bestTime != french.bestTime);
+        m_server.stop();
+
+        // "market" is in the English texts only; the places found are shown in French.
+        CoreTest::await(store.search(text(QStringLiteral("market"))));
+        QVERIFY(store.isOffline());
+        const QStringList found = idsOf(store.destinations());
+        QVERIFY2(found.contains(QStringLiteral("marche-mokolo")) && found.contains(QStringLiteral("djeuga-palace")),
+                 qPrintable(found.join(QLatin1Char(' '))));
+        for (const Destination& place : store.destinations()) {
+            const auto same = std::find_if(copy->french.cbegin(), copy->french.cend(),
+                                           [&](const Destination& kept) { return kept.id == place.id; });
+            QVERIFY(same != copy->french.cend());
+            QCOMPARE(place.description, same->description);
+        }
     }
 
     void offlineFallbackWithTheServerStopped()
@@ -244,7 +280,7 @@ private Q_SLOTS:
     // without case or accents, punctuation a word break; in the order of the copy.
     void offlineSearchOfAKnownCopy()
     {
-        QVERIFY(DestinationCache::write(knownCopy(), QDateTime::currentDateTime()));
+        QVERIFY(DestinationCache::write({knownCopy(), knownCopy()}, QDateTime::currentDateTime()));
         m_server.stop();
         const struct
         {

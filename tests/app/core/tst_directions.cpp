@@ -6,6 +6,7 @@
 
 #include "core/AppStrings.h"
 #include "screens/DirectionArrowState.h"
+#include "screens/DirectionsScreenState.h"
 #include "services/DirectionsService.h"
 #include "services/RouteLabels.h"
 
@@ -312,6 +313,58 @@ private Q_SLOTS:
         clock.advance(1ms);
         QTRY_VERIFY(request.finished);
         QVERIFY(!request.route);
+    }
+
+    // Without a position a chosen start is used like one: the route is asked from it, and the start is
+    // named; a point tapped on the map is named as such.
+    void chosenStartIsUsedLikeAPosition()
+    {
+        qputenv("KOLAVIA_NMEA_SOURCE", "/nonexistent/kolavia/trip.nmea");
+        DirectionsScreenState state;
+        state.setDestinationName(QStringLiteral("Rue de Narvik"));
+        state.setDestinationLatitude(3.85);
+        state.setDestinationLongitude(11.5121);
+        CoreTest::await(state.loadAsync());
+        qunsetenv("KOLAVIA_NMEA_SOURCE");
+        QVERIFY(!state.errorText().isEmpty());
+        QCOMPARE(m_router.requestCount(), 0);
+
+        CoreTest::await(state.startFromAsync(QGeoCoordinate(3.848, 11.5021), QStringLiteral("Marché central")));
+        QCOMPARE(state.errorText(), QString());
+        QVERIFY(state.hasRoute());
+        QCOMPARE(m_router.requestCount(), 1);
+        QVERIFY(m_router.requests().first().target().startsWith("/routed-foot/route/v1/foot/11.5021,3.848;11.5121,3.85?"));
+        QCOMPARE(state.startText(), QStringLiteral("Départ : Marché central"));
+        QCOMPARE(state.position().toMap().value(QStringLiteral("latitude")).toDouble(), 3.848);
+        QCOMPARE(state.routeLine().size(), 3);
+
+        state.setLanguageCode(QStringLiteral("en"));
+        CoreTest::await(state.startFromAsync(QGeoCoordinate(3.86, 11.52), QString()));
+        QCOMPARE(state.startText(), QStringLiteral("Start: Point chosen on the map"));
+    }
+
+    // The routing server out of reach: the straight line from the start to the place is drawn with its
+    // distance, and "Réessayer" asks the same route again.
+    void straightLineUntilTheRouteComes()
+    {
+        m_router.setAnswer(RawHttpServer::json(503, R"({"message": "down"})"));
+        DirectionsScreenState state;
+        state.setDestinationLatitude(3.85);
+        state.setDestinationLongitude(11.5121);
+        CoreTest::await(state.startFromAsync(QGeoCoordinate(3.848, 11.5021), QStringLiteral("Marché central")));
+        QVERIFY(!state.hasRoute());
+        const QVariantList line = state.routeLine();
+        QCOMPARE(line.size(), 2);
+        QCOMPARE(line.first().toMap().value(QStringLiteral("latitude")).toDouble(), 3.848);
+        QCOMPARE(line.last().toMap().value(QStringLiteral("longitude")).toDouble(), 11.5121);
+        QVERIFY(state.straightLineText().contains(QStringLiteral("Distance à vol d'oiseau")));
+
+        m_router.setAnswer(RawHttpServer::json(200, osrmAnswer));
+        state.retryRoute();
+        QTRY_VERIFY(state.hasRoute());
+        QCOMPARE(m_router.requestCount(), 2);
+        QCOMPARE(state.straightLineText(), QString());
+        QCOMPARE(state.routeLine().size(), 3);
     }
 
     void arrowHint_data()

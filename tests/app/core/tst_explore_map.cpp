@@ -6,7 +6,9 @@
 #include "TestServer.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
+#include "providers/CatalogueAnswers.h"
 #include "screens/ExploreMapState.h"
+#include "screens/StartPointSearch.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -219,6 +221,104 @@ private Q_SLOTS:
         for (const Destination& place : store.destinations())
             names.append(ExploreMapState::markerLabel(place.name));
         QCOMPARE(labelsOf(map.stops()), names);
+    }
+
+    // What narrows the catalogue, named in the language; the open-now switch narrows nothing here.
+    void narrowingIsSaid_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("maxPrice");
+        QTest::addColumn<QString>("french");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("text and category") << "musée" << "museum" << 0
+                                           << "Filtré par : « musée » · Musées" << "Filtered by: “musée” · Museums";
+        QTest::newRow("category") << "" << "market" << 0 << "Filtré par : Marchés" << "Filtered by: Markets";
+        QTest::newRow("blank text and price") << "  " << "" << 5000 << "Filtré par : Filtres" << "Filtered by: Filters";
+        QTest::newRow("nothing") << "" << "" << 0 << "" << "";
+    }
+
+    void narrowingIsSaid()
+    {
+        QFETCH(QString, q);
+        QFETCH(QString, category);
+        QFETCH(int, maxPrice);
+        QFETCH(QString, french);
+        QFETCH(QString, english);
+        DestinationProvider store;
+        store.setOpenNowOnly(true);
+        ExploreMapState map;
+        map.setDestinations(&store);
+        QSignalSpy narrowed(&map, &ExploreMapState::narrowedChanged);
+        SearchArgs args;
+        args.q = q;
+        if (!category.isEmpty())
+            args.category = category;
+        if (maxPrice > 0)
+            args.maxPrice = maxPrice;
+        CoreTest::await(store.search(args));
+        QCOMPARE(map.narrowed(), !french.isEmpty());
+        QCOMPARE(narrowed.count(), french.isEmpty() ? 0 : 1);
+        QCOMPARE(map.narrowingText(QStringLiteral("fr")), french);
+        QCOMPARE(map.narrowingText(QStringLiteral("en")), english);
+    }
+
+    // "Tout afficher" runs the search without text, category, prices or radius: every place of the city.
+    void showEverythingRunsTheSearchWithoutNarrowing()
+    {
+        DestinationProvider all;
+        CoreTest::await(all.search(SearchArgs{}));
+        DestinationProvider store;
+        SearchArgs museums;
+        museums.q = QStringLiteral("musée");
+        museums.category = QStringLiteral("museum");
+        museums.maxPrice = 2000;
+        CoreTest::await(store.search(museums));
+        ExploreMapState map;
+        map.setDestinations(&store);
+        QVERIFY(map.narrowed());
+        QVERIFY(map.stops().size() < all.destinations().size());
+
+        map.showEverything();
+        QTRY_VERIFY(!store.loading());
+        QVERIFY(!map.narrowed());
+        QCOMPARE(store.q(), QString());
+        QVERIFY(!store.category());
+        QVERIFY(!store.maxPrice());
+        QCOMPARE(map.stops().size(), all.destinations().size());
+        QCOMPARE(map.narrowingText(QStringLiteral("fr")), QString());
+    }
+
+    // The directions' start picker searches by its own request: the catalogue's list, text and loading
+    // state stay as they were. Without the backend it searches the offline copy.
+    void startPointSearchLeavesTheCatalogueAlone()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(SearchArgs{}));   // also writes the offline copy
+        const QList<Destination> all = store.destinations();
+        QSignalSpy storeText(&store, &DestinationProvider::qChanged);
+        QSignalSpy storeLoading(&store, &DestinationProvider::loadingChanged);
+
+        StartPointSearch search;
+        CoreTest::await(search.searchAsync(QStringLiteral("marché")));
+        QVERIFY(!search.places().isEmpty());
+        QVERIFY(search.places().size() <= StartPointSearch::maxResults);
+        for (const Destination& place : search.places())
+            QVERIFY2(CatalogueAnswers::matchesText(place, QStringLiteral("marche")), qPrintable(place.name));
+        const QVariantMap first = search.results().first().toMap();
+        QCOMPARE(first.value(QStringLiteral("name")).toString(), search.places().first().name);
+        QCOMPARE(first.value(QStringLiteral("latitude")).toDouble(), search.places().first().lat);
+        QCOMPARE(storeText.count(), 0);
+        QCOMPARE(storeLoading.count(), 0);
+        QCOMPARE(store.destinations(), all);
+
+        const QList<Destination> online = search.places();
+        m_server.stop();
+        StartPointSearch offline;
+        CoreTest::await(offline.searchAsync(QStringLiteral("marché")));
+        QVERIFY2(CoreTest::keepRunning(m_server), qPrintable(m_server.errorText()));
+        QCOMPARE(offline.places().size(), online.size());
+        QVERIFY(!offline.loading());
     }
 
     void failedSearchLeavesNoMarkersAndNoSpinner()

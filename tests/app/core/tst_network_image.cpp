@@ -188,6 +188,29 @@ private Q_SLOTS:
         QCOMPARE(requestTimesOf(url).size(), 6);
     }
 
+    // The backend answers again: a picture that failed while it was out of reach is asked again by
+    // itself, and one that loaded is not asked twice.
+    void failedPicturesAreAskedAgainWhenTheBackendAnswers()
+    {
+        const QString failing = freshUrl("while-offline", 3);
+        const QString loaded = freshUrl("loaded", 0);
+        ManualClock clock;
+        NetworkImageLoader failed;
+        failed.setClock(clock);
+        failed.setUrl(failing);
+        QCOMPARE(runWaits(failed, clock), (Waits{600, 1200}));
+        QCOMPARE(failed.status(), QStringLiteral("failed"));
+        NetworkImageLoader shown;
+        shown.setUrl(loaded);
+        QTRY_COMPARE(shown.status(), QStringLiteral("success"));
+
+        ImageClient::instance().retryFailed();
+        QTRY_COMPARE(failed.status(), QStringLiteral("success"));
+        QCOMPARE(requestTimesOf(failing).size(), 4);
+        QCOMPARE(requestTimesOf(loaded).size(), 1);
+        QCOMPARE(shown.status(), QStringLiteral("success"));
+    }
+
     void newUrlDuringAWaitAbandonsTheOldLoad()
     {
         const QString first = freshUrl("abandoned", 1);

@@ -104,7 +104,9 @@ private Q_SLOTS:
         QQuickItem* button = m_gui.find(QStringLiteral("languageButton"));
         QQuickItem* tag = m_gui.find(QStringLiteral("languageTagText"));
         QVERIFY(button && tag);
-        QCOMPARE(button->x(), m_gui.window()->width() - 53.0);
+        // It rests on the scrolling form, 1 px from its right edge (the window's right half when wide).
+        const qreal formWidth = button->parentItem()->width();
+        QCOMPARE(button->x(), formWidth - 53.0);
         QCOMPARE(button->y(), 16.0);
         QCOMPARE(tag->property("text").toString(), QStringLiteral("FR"));
 
@@ -118,7 +120,7 @@ private Q_SLOTS:
         for (int step = 1; step <= 3; ++step)
             m_gui.moveTo(centre - QPointF(10.0 * step, 0));
         m_gui.release(centre - QPointF(30, 0));
-        QCOMPARE(button->x(), m_gui.window()->width() - 83.0);
+        QCOMPARE(button->x(), formWidth - 83.0);
         QCOMPARE(tag->property("text").toString(), QStringLiteral("EN"));
 
         // A press that wanders off and comes back within 18 px of its start is a tap.
@@ -184,6 +186,29 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gui.stackDepth(), 1);
     }
 
+    // The errors clearing one by one never move the form under the pointer: the interest chips stay put.
+    void registerFormStaysStillAsErrorsClear()
+    {
+        QVERIFY(m_gui.launchOnLogin({400, 800}));
+        QVERIFY(m_gui.click(QStringLiteral("createAccountButton")));
+        QQuickItem* form = m_gui.waitFor(QStringLiteral("registerScreen"));
+        QVERIFY(form);
+        m_gui.waitForPagesToSettle();
+        QVERIFY(m_gui.click(QStringLiteral("registerButton"), form));
+        QTRY_COMPARE(fieldErrors().size(), 3);
+        QQuickItem* chip = m_gui.find(QStringLiteral("interest_sport"), form);
+        QVERIFY(chip);
+        const QPointF before = chip->mapToScene(QPointF());
+
+        QVERIFY(m_gui.type(QStringLiteral("nameField"), QStringLiteral("Jean Ndzi"), form));
+        QVERIFY(m_gui.type(QStringLiteral("emailField"), newEmail(), form));
+        QVERIFY(m_gui.type(QStringLiteral("passwordField"), kPassword, form));
+        QTRY_COMPARE(fieldErrors().size(), 0);
+        m_gui.waitForFrame();
+        QCOMPARE(chip->mapToScene(QPointF()), before);
+        m_gui.screenshot(QStringLiteral("registration-errors-cleared-400"));
+    }
+
 private:
     QString newEmail()
     {
@@ -201,7 +226,8 @@ private:
     {
         if (!item->isVisible())
             return;
-        if (item->objectName() == QLatin1String("fieldError"))
+        // An error line that cleared keeps its room, empty.
+        if (item->objectName() == QLatin1String("fieldError") && !item->property("text").toString().isEmpty())
             errors << item->property("text").toString();
         const auto children = item->childItems();
         for (QQuickItem* child : children)

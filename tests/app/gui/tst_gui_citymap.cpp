@@ -81,6 +81,60 @@ private Q_SLOTS:
         QTRY_VERIFY(chipSelected("all"));
     }
 
+    // The map shows the catalogue's list: narrowed by the explore tab's search, it says by what, and
+    // "Tout afficher" runs the search without it.
+    void narrowingLineNamesTheSearch_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("400 fr light") << QSize(400, 800) << false;
+        QTest::newRow("1280 en dark") << QSize(1280, 900) << true;
+    }
+
+    void narrowingLineNamesTheSearch()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, english);
+        if (english) {
+            GuiHarness::setPreference(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+            GuiHarness::setPreference(QStringLiteral("language_code"), QStringLiteral("en"));
+        }
+        QVERIFY(m_gui.openHome(size, !english));
+        DestinationProvider* store = exploreStore();
+        QVERIFY(store);
+        const qsizetype everything = store->destinations().size();
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("musée")));
+        QTest::keyClick(m_gui.window(), Qt::Key_Return);
+        QTRY_VERIFY(!store->loading() && store->q() == QStringLiteral("musée"));
+        QVERIFY(m_gui.click(QStringLiteral("categoryChip_museum")));
+        QTRY_VERIFY(!store->loading() && store->category() == QStringLiteral("museum"));
+
+        QVERIFY(m_gui.click(QStringLiteral("mapButton")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("exploreMapScreen")));
+        QTRY_COMPARE(m_gui.textOf(QStringLiteral("mapNarrowingText")),
+                     english ? QStringLiteral("Filtered by: “musée” · Museums")
+                             : QStringLiteral("Filtré par : « musée » · Musées"));
+        QCOMPARE(m_gui.textOf(QStringLiteral("mapShowAll")), english ? QStringLiteral("Show all") : QStringLiteral("Tout afficher"));
+        QQuickItem* view = m_gui.find(QStringLiteral("map3DView"));
+        QVERIFY(view);
+        QVERIFY(stopsOf(view).size() < everything);
+        m_gui.waitForPagesToSettle();
+        QVERIFY(m_gui.waitForMapsDrawn());
+        m_gui.screenshot(QStringLiteral("citymap-narrowed-%1-%2").arg(size.width()).arg(english ? "en-dark" : "fr-light"));
+
+        QVERIFY(m_gui.click(QStringLiteral("mapShowAll")));
+        QTRY_COMPARE(stopsOf(view).size(), everything);
+        QVERIFY(!m_gui.find(QStringLiteral("mapNarrowing")));
+        QCOMPARE(store->q(), QString());
+        QVERIFY(!store->category());
+
+        // Back on the explore tab, the box and the chips show what the list now answers.
+        QVERIFY(m_gui.click(QStringLiteral("titleBarBack")));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("exploreMapScreen")));
+        QTRY_COMPARE(m_gui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
+        QVERIFY(m_gui.find(QStringLiteral("categoryChip_all"))->property("selected").toBool());
+    }
+
     void markerOpensItsPlace()
     {
         QVERIFY(m_gui.openHome({400, 800}));

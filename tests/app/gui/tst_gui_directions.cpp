@@ -7,6 +7,7 @@
 #include "SignedInTestCase.h"
 
 #include "models/Destination.h"
+#include "services/DirectionsService.h"
 #include "services/LocationService.h"
 #include "services/WeatherInfo.h"
 
@@ -194,6 +195,83 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_gui.textOf(QStringLiteral("directionsSummaryText")),
                                   QStringLiteral("Trajet à pied : 3.5 km · 1h05"), 15000);
         QVERIFY(!m_gui.find(QStringLiteral("directionsNoPosition")));
+    }
+
+    // No position: a place of the catalogue, found by the sheet's own search, becomes the start; the
+    // route is asked from it and the start is named.
+    void chosenStartPoint_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("400") << 400;
+        QTest::newRow("1280") << 1280;
+    }
+
+    void chosenStartPoint()
+    {
+        QFETCH(int, width);
+        qputenv(kNmeaSource, "/nonexistent/kolavia/trip.nmea");
+        QVERIFY(openDirections(width, QStringLiteral("fr"), QStringLiteral("light")));
+        QVERIFY(m_gui.waitFor(QStringLiteral("directionsNoPosition"), 15000));
+        QCOMPARE(m_gui.textOf(QStringLiteral("chooseStartButton")), QStringLiteral("Choisir un point de départ"));
+        QVERIFY(m_gui.find(QStringLiteral("chooseStartOnMap")));
+        QVERIFY(m_gui.waitForMapsDrawn());
+        m_gui.screenshot(QStringLiteral("directions-choose-start-%1-fr-light").arg(width));
+
+        QVERIFY(m_gui.click(QStringLiteral("chooseStartButton")));
+        QQuickItem* field = m_gui.waitFor(QStringLiteral("startPointSearchField"));
+        QVERIFY(field);
+        QVERIFY(m_gui.waitForRest(field));
+        QVERIFY(m_gui.type(field, QStringLiteral("mokolo")));
+        QTRY_VERIFY(m_gui.countVisible(QStringLiteral("startPointResult")) >= 1);
+        QQuickItem* first = m_gui.find(QStringLiteral("startPointResult"));
+        const QVariantMap place = first->property("modelData").toMap();
+        QVERIFY2(place.value(QStringLiteral("name")).toString().contains(QStringLiteral("Mokolo")),
+                 qPrintable(place.value(QStringLiteral("name")).toString()));
+        m_gui.screenshot(QStringLiteral("directions-start-sheet-%1-fr-light").arg(width));
+        QVERIFY(m_gui.click(first));
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_gui.textOf(QStringLiteral("directionsSummaryText")),
+                                  QStringLiteral("Trajet à pied : 3.5 km · 1h05"), 15000);
+        QCOMPARE(m_gui.textOf(QStringLiteral("directionsStartText")),
+                 QStringLiteral("Départ : ") + place.value(QStringLiteral("name")).toString());
+        QVERIFY(!m_gui.find(QStringLiteral("directionsNoPosition")));
+        QCOMPARE(m_router.requestCount(), 1);
+        const QByteArray from = DirectionsService::coordinateText({MapPoint::of(place.value(QStringLiteral("latitude")).toDouble(),
+                                                                                place.value(QStringLiteral("longitude")).toDouble())})
+                                    .toLatin1();
+        QVERIFY2(m_router.requests().first().target().startsWith("/routed-foot/route/v1/foot/" + from + ";"),
+                 m_router.requests().first().target().constData());
+        QVERIFY(m_gui.waitForMapsDrawn());
+        m_gui.screenshot(QStringLiteral("directions-chosen-start-%1-fr-light").arg(width));
+    }
+
+    // Opened wide, then narrowed to a phone's width: the page lays itself out again, the map above the
+    // details with its switches inside it.
+    void narrowedPageLaysItselfOutAgain()
+    {
+        QVERIFY(openDirections(1280, QStringLiteral("en"), QStringLiteral("dark")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_gui.find(QStringLiteral("directionsSummaryText")), 15000);
+        m_gui.resize({400, 800});
+        QTRY_COMPARE(m_gui.window()->width(), 400);
+        QQuickItem* map = m_gui.find(QStringLiteral("map3DView"));
+        QQuickItem* details = m_gui.find(QStringLiteral("directionsDetails"));
+        QVERIFY(map && details);
+        const QRectF window(QPointF(), m_gui.window()->size());
+        QTRY_VERIFY(window.contains(map->mapRectToScene(QRectF(0, 0, map->width(), map->height()))));
+        const QRectF mapBox = map->mapRectToScene(QRectF(0, 0, map->width(), map->height()));
+        QCOMPARE(mapBox.height(), 280.0);
+        QVERIFY(details->mapToScene(QPointF()).y() >= mapBox.bottom());
+        QVERIFY(window.contains(details->mapRectToScene(QRectF(0, 0, details->width(), details->height()))));
+        for (const char* name : {"mapSatelliteSwitch", "mapTiltSwitch"}) {
+            QQuickItem* button = m_gui.find(QLatin1String(name));
+            QVERIFY2(button, name);
+            QVERIFY2(mapBox.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))), name);
+        }
+        QQuickItem* summary = m_gui.find(QStringLiteral("directionsSummaryText"));
+        QVERIFY(summary);
+        QVERIFY(summary->mapRectToScene(QRectF(0, 0, summary->width(), summary->height())).right() <= window.right());
+        QVERIFY(m_gui.waitForMapsDrawn());
+        m_gui.screenshot(QStringLiteral("directions-narrowed-400-en-dark"));
     }
 
     void sharedPoint_data()

@@ -237,6 +237,39 @@ private Q_SLOTS:
         QVERIFY(!shows(QStringLiteral("Très apprécié des Yaoundéens")));
         m_gui.screenshot(QStringLiteral("language-en-reasons-400"));
     }
+
+    // Places in English: the explore cards show the English description, best time and tag labels once
+    // the language changes, and French again after it.
+    void placesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("400") << QSize(400, 800);
+        QTest::newRow("1280") << QSize(1280, 900);
+    }
+
+    void placesFollowTheLanguage()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(m_gui.openHome(size));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("Réunification")));
+        QTest::keyClick(m_gui.window(), Qt::Key_Return);
+        const auto shows = [this](const QString& text) {
+            QStringList texts;
+            collectTexts(m_gui.window()->contentItem(), texts);
+            return texts.contains(text);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("En journée")), 10000);
+        m_gui.settings()->setLanguage(QStringLiteral("en"));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("During the day")), 10000);
+        QVERIFY(!shows(QStringLiteral("En journée")));
+        if (size.width() < 760) {
+            QVERIFY(shows(QStringLiteral("history")));
+            QVERIFY(!shows(QStringLiteral("histoire")));
+        }
+        m_gui.screenshot(QStringLiteral("language-en-places-%1").arg(size.width()));
+        m_gui.settings()->setLanguage(QStringLiteral("fr"));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("En journée")), 10000);
+    }
 };
 
 QTEST_MAIN(LanguageTest)

@@ -213,6 +213,71 @@ private Q_SLOTS:
         m_gui.screenshot(QStringLiteral("nav-drawer-1280-en-dark"));
     }
 
+    // From 760 px the drawer closes as it does on a phone: on a click outside it and on Escape.
+    void wideDrawerClosesOnAClickOutsideAndOnEscape()
+    {
+        QVERIFY(m_gui.openHome({1280, 900}));
+        for (const bool byEscape : {false, true}) {
+            QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
+            QQuickItem* drawer = m_gui.waitFor(QStringLiteral("appDrawer"));
+            QVERIFY(drawer);
+            QVERIFY(m_gui.waitForRest(drawer));
+            if (byEscape) {
+                QTest::keyClick(m_gui.window(), Qt::Key_Escape);
+            } else {
+                const QPointF outside(m_gui.window()->width() - 100, m_gui.window()->height() / 2);
+                m_gui.press(outside);
+                m_gui.release(outside);
+            }
+            QVERIFY2(m_gui.waitUntilGone(QStringLiteral("appDrawer")), byEscape ? "Escape" : "click outside");
+            QVERIFY(m_gui.find(QStringLiteral("homeScreen")));
+        }
+        // The side bar still lies along the left edge: a drag from it opens nothing.
+        m_gui.drag(QPointF(2, 450), QPointF(300, 450));
+        QTest::qWait(300);
+        QVERIFY(!m_gui.find(QStringLiteral("appDrawer")));
+    }
+
+    // The search box shows the query its list answers, also after another tab was shown.
+    void searchBoxKeepsTheQueryAcrossTabs()
+    {
+        QVERIFY(m_gui.openHome({400, 800}));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("musée")));
+        QTest::keyClick(m_gui.window(), Qt::Key_Return);
+        QTRY_VERIFY(m_gui.find(QStringLiteral("placeList"))
+                    && m_gui.find(QStringLiteral("placeList"))->property("count").toInt() > 0);
+        QVERIFY(m_gui.openTab(QStringLiteral("forYou")));
+        QVERIFY(m_gui.openTab(QStringLiteral("explore")));
+        QQuickItem* field = m_gui.waitFor(QStringLiteral("searchField"));
+        QVERIFY(field);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("musée"));
+        QVERIFY(m_gui.find(QStringLiteral("searchClear")));
+        m_gui.screenshot(QStringLiteral("nav-search-kept-400"));
+    }
+
+    // A new result starts at its top, header included: the banner and the count show again.
+    void newResultStartsAtTheTop()
+    {
+        QVERIFY(m_gui.openHome({1280, 900}));
+        QQuickItem* grid = m_gui.find(QStringLiteral("placeGrid"));
+        QVERIFY(grid);
+        const double top = grid->property("originY").toDouble() - grid->property("topMargin").toDouble();
+        for (const QString& query : {QStringLiteral("a"), QString()}) {
+            scrollByCode(grid, top + 900);
+            QVERIFY(grid->property("contentY").toDouble() > top + 100);
+            QVERIFY(m_gui.type(QStringLiteral("searchField"), query.isEmpty() ? QStringLiteral(" ") : query));
+            if (query.isEmpty())
+                QVERIFY(m_gui.click(QStringLiteral("searchClear")));
+            else
+                QTest::keyClick(m_gui.window(), Qt::Key_Return);
+            QTRY_COMPARE(grid->property("contentY").toDouble(), grid->property("originY").toDouble()
+                                                                   - grid->property("topMargin").toDouble());
+            QVERIFY(m_gui.find(QStringLiteral("heroBanner")));
+            QVERIFY(m_gui.find(QStringLiteral("placesCount")));
+        }
+        m_gui.screenshot(QStringLiteral("nav-new-result-top-1280"));
+    }
+
     void barComesBackAfterAChipChange()
     {
         QVERIFY(m_gui.openHome({400, 800}));

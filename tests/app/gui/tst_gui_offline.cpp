@@ -91,9 +91,23 @@ private Q_SLOTS:
         QTRY_VERIFY(m_gui.find(QStringLiteral("destinationCard")));
         m_gui.screenshot(QStringLiteral("offline-favorites-400-fr-light"));
 
+        // Offline the card's picture failed; a tap on the picture still opens the place (its badge alone
+        // asks again).
+        QQuickItem* card = m_gui.find(QStringLiteral("destinationCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_gui.find(QStringLiteral("imageRetryBadge"), card), 15000);
+        const QPointF picture = card->mapToScene(QPointF(card->width() / 2, card->width() / 4));
+        m_gui.press(picture);
+        m_gui.release(picture);
+        QVERIFY(m_gui.waitFor(QStringLiteral("destinationDetailScreen")));
+        m_gui.waitForPagesToSettle();
+        QVERIFY(m_gui.click(QStringLiteral("detailBack")));
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("destinationDetailScreen")));
+
         QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
         QTRY_VERIFY_WITH_TIMEOUT(favoritesOnServer(*token).contains(place), 20000);
         QVERIFY(m_gui.waitUntilGone(QStringLiteral("offlineBanner"), 10000));
+        // The pictures that failed while the server was away are asked again, with no tap.
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("imageRetryBadge"), 15000));
         QCOMPARE(favoritesOnServer(*token), QStringList{place});
         m_gui.screenshot(QStringLiteral("offline-favorites-back-400-fr-light"));
     }

@@ -9,6 +9,7 @@
 
 #include "core/ApiConstants.h"
 #include "models/Destination.h"
+#include "screens/DestinationDetailState.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -176,10 +177,67 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!state->property("uploading").toBool(), 15000);
         QCOMPARE(photoCount(), before + 1);
         QVERIFY(m_gui.find(QStringLiteral("galleryDots")));
+        // The new photo is shown at once, with a short word.
+        QTRY_COMPARE(gallery->property("currentPage").toInt(), before);
+        QTRY_COMPARE(m_gui.textOf(QStringLiteral("snackBarText")), QStringLiteral("Photo ajoutée"));
         m_gui.screenshot(QStringLiteral("place-400-after-upload"));
 
         // The backend kept it: the place read again has it among its photos.
         QCOMPARE(fetchPlace(place.id).images.size(), place.images.size() + 1);
+    }
+
+    // The picker offers the kinds the backend takes, opens in the Pictures folder and speaks French with
+    // the app (Qt's own translations); English with the app in English.
+    void photoPickerSpeaksTheAppsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("fr") << "fr" << "Annuler";
+        QTest::newRow("en") << "en" << "Cancel";
+    }
+
+    void photoPickerSpeaksTheAppsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, cancel);
+        GuiHarness::setPreference(QStringLiteral("language_code"), language);
+        QVERIFY(m_gui.openHome({1280, 900}, false));
+        QVERIFY(openPlace(fetchPlace(QString::fromLatin1(kPlaceId))));
+        QObject* picker = screenObject("photoPicker");
+        QVERIFY(picker);
+        const QStringList filters = picker->property("nameFilters").toStringList();
+        QCOMPARE(filters.size(), 1);
+        QVERIFY2(filters.first().endsWith(QStringLiteral("(*.jpg *.jpeg *.png *.webp *.gif)")), qPrintable(filters.first()));
+        QCOMPARE(picker->property("currentFolder").toUrl(), DestinationDetailState::picturesFolder());
+        QVERIFY(m_gui.click(QStringLiteral("addPhotoButton")));
+        QTRY_VERIFY(hasVisibleText(m_gui.window()->contentItem()->parentItem(), cancel));
+        m_gui.waitForFrame();
+        m_gui.screenshot(QStringLiteral("place-1280-photo-picker-%1").arg(language));
+        QVERIFY(QMetaObject::invokeMethod(picker, "reject"));
+    }
+
+    // A heart on the page itself: it shares the favourites store, online and queued offline.
+    void heartOnThePage()
+    {
+        QVERIFY(m_gui.openHome({1280, 900}));
+        QVERIFY(openPlace(fetchPlace(QString::fromLatin1(kPlaceId))));
+        QQuickItem* heart = m_gui.find(QStringLiteral("detailFavorite"));
+        QVERIFY(heart);
+        QCOMPARE(heart->property("favorite").toBool(), false);
+        QVERIFY(m_gui.click(heart));
+        QTRY_VERIFY(heart->property("favorite").toBool());
+        // The backend took it (a refusal would undo it).
+        QTest::qWait(500);
+        QVERIFY(heart->property("favorite").toBool());
+        m_gui.screenshot(QStringLiteral("place-1280-heart-on"));
+
+        // The backend out of reach: the tap shows at once and waits in the queue (the next test's set-up
+        // brings the backend back).
+        m_server.stop();
+        QVERIFY(m_gui.click(heart));
+        QTRY_VERIFY(!heart->property("favorite").toBool());
+        QTest::qWait(500);
+        QVERIFY(!heart->property("favorite").toBool());
     }
 
     void galleryTurnsAndRestsAfterATouch()
@@ -260,6 +318,20 @@ private Q_SLOTS:
     }
 
 private:
+    // Whether a visible item under `root` (popups included) shows exactly `text`.
+    static bool hasVisibleText(QQuickItem* root, const QString& text)
+    {
+        if (!root || !root->isVisible())
+            return false;
+        if (root->property("text").toString() == text)
+            return true;
+        for (QQuickItem* child : root->childItems()) {
+            if (hasVisibleText(child, text))
+                return true;
+        }
+        return false;
+    }
+
     // The place as the catalogue gives it, read straight from the backend.
     Destination fetchPlace(const QString& id)
     {

@@ -56,4 +56,23 @@ const std::vector<std::string>& destinationKeys()
     return keys;
 }
 
+boost::json::object textsShown(const DestinationRecord& place, Language language)
+{
+    const auto pick = [&](const std::optional<std::string>& french, const std::optional<std::string>& english) {
+        const bool inEnglish = language == Language::english && english && !english->empty();
+        const std::optional<std::string>& shown = inEnglish ? english : french;
+        return shown ? boost::json::value(*shown) : boost::json::value(nullptr);
+    };
+    return {{"description", pick(place.description, place.descriptionEn)},
+            {"best_time", pick(place.bestTime, place.bestTimeEn)},
+            {"history", pick(place.history, place.historyEn)}};
+}
+
+boost::json::object textsOf(const boost::json::value& answered)
+{
+    const boost::json::object& place = answered.as_object();
+    return {{"description", place.at("description")}, {"best_time", place.at("best_time")},
+            {"history", place.at("history")}};
+}
+
 } // namespace catalogue_test

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "HttpConnection.h"
+#include "core/Language.h"
 #include "db/DestinationRecord.h"
 
 #include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 
 #include <string>
 #include <vector>
@@ -24,5 +26,11 @@ double referenceDistanceKm(double lat1, double lng1, double lat2, double lng2);
 
 // The keys of a destination on the wire, in order.
 const std::vector<std::string>& destinationKeys();
+
+// What a reader asking for `language` is shown of the place's description, best time and history:
+// its English texts where it has them, else the French ones.
+boost::json::object textsShown(const DestinationRecord& place, Language language);
+// Those three keys of a place as answered.
+boost::json::object textsOf(const boost::json::value& answered);
 
 } // namespace catalogue_test

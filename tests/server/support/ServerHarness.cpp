@@ -121,6 +121,18 @@ HttpAnswer ServerHarness::callRaw(std::string_view method, std::string_view targ
     return connection.request(method, target, std::move(body), headers);
 }
 
+HttpAnswer ServerHarness::getIn(const std::optional<std::string>& acceptLanguage, std::string_view target,
+                               const std::string& token)
+{
+    HttpConnection::Headers headers;
+    if (acceptLanguage)
+        headers.emplace_back("Accept-Language", *acceptLanguage);
+    if (!token.empty())
+        headers.emplace_back("Authorization", "Bearer " + token);
+    HttpConnection connection(port());
+    return connection.request("GET", target, std::nullopt, headers);
+}
+
 boost::json::object ServerHarness::registerUser(const std::string& email, const std::string& password,
                                                 const std::string& fullName, const boost::json::array& preferences)
 {

@@ -52,6 +52,9 @@ public:
                     std::optional<boost::json::value> body = std::nullopt, const std::string& token = {});
     HttpAnswer callRaw(std::string_view method, std::string_view target, std::string body,
                        const std::string& token = {});
+    // A GET asking for `acceptLanguage`, or sending no Accept-Language at all (nullopt).
+    HttpAnswer getIn(const std::optional<std::string>& acceptLanguage, std::string_view target,
+                     const std::string& token = {});
 
     // Registers an account and returns the answer's object, failing the test unless it is a 201.
     boost::json::object registerUser(const std::string& email, const std::string& password = "secret1",

@@ -16,9 +16,13 @@ public:
     QMap<QString, QString> environment() const;
     // Stores a session token where the app reads it at start; false when it could not be written.
     bool storeToken(const QString& token) const;
+    // Stores the signed-in user's record the app keeps beside the token (session.json), as an offline
+    // start reads it; false when it could not be written.
+    bool storeSessionRecord(const QByteArray& json) const;
 
 private:
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
+    bool writePrivate(const QString& name, const QByteArray& bytes) const;
 
     QTemporaryDir m_dir;
 };

@@ -1,12 +1,11 @@
 #include "AppProcess.h"
 
-#include "BenchSettings.h"
-
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,7 +36,14 @@ AppProcess::~AppProcess()
 bool AppProcess::start()
 {
     int pipeEnds[2];
+    int errorEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        m_error = QStringLiteral("pipe failed");
+        return false;
+    }
+    if (pipe2(errorEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
         m_error = QStringLiteral("pipe failed");
         return false;
     }
@@ -58,11 +64,16 @@ bool AppProcess::start()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], readyFd);   // dup2 clears close-on-exec
+    posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
     m_clock.start();
     const int rc = posix_spawn(&m_pid, program.constData(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    close(errorEnds[1]);
     m_ready = pipeEnds[0];
+    m_errors = errorEnds[0];
+    m_status.reset();
+    m_errorText.clear();
     if (rc != 0) {
         m_pid = -1;
         m_error = QStringLiteral("cannot start ") + m_program;
@@ -114,22 +125,77 @@ std::optional<qint64> AppProcess::residentKiB() const
 
 void AppProcess::stop()
 {
-    if (m_pid > 0) {
+    if (m_pid > 0 && !reap(WNOHANG)) {
         kill(m_pid, SIGTERM);
         QElapsedTimer waited;
         waited.start();
-        while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            if (waited.elapsed() > bench::processStopMs) {
+        while (!reap(WNOHANG)) {
+            if (waited.elapsed() > stopTimeoutMs) {
                 kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
+                reap(0);
                 break;
             }
+            collectErrors();
             QThread::msleep(10);
         }
-        m_pid = -1;
     }
+    collectErrors();
     if (m_ready >= 0) {
         close(m_ready);
         m_ready = -1;
     }
+    if (m_errors >= 0) {
+        close(m_errors);
+        m_errors = -1;
+    }
+}
+
+// True once the process has ended (now or before); its status is kept.
+bool AppProcess::reap(int flags)
+{
+    if (m_status)
+        return true;
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t ended = waitpid(m_pid, &status, flags);
+    if (ended != m_pid)
+        return false;
+    m_status = status;
+    return true;
+}
+
+QString AppProcess::endDescription()
+{
+    if (!reap(WNOHANG))
+        return QStringLiteral("still running");
+    if (WIFEXITED(*m_status))
+        return QStringLiteral("exit code %1").arg(WEXITSTATUS(*m_status));
+    if (WIFSIGNALED(*m_status)) {
+        const int signal = WTERMSIG(*m_status);
+        return QStringLiteral("killed by signal %1 (%2)").arg(signal).arg(QString::fromLocal8Bit(strsignal(signal)));
+    }
+    return QStringLiteral("ended");
+}
+
+void AppProcess::collectErrors()
+{
+    constexpr qsizetype kept = 64 * 1024;
+    if (m_errors < 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(m_errors, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        m_errorText.append(buffer, n);
+    }
+    if (m_errorText.size() > kept)
+        m_errorText.remove(0, m_errorText.size() - kept);
+}
+
+QByteArray AppProcess::standardError()
+{
+    collectErrors();
+    return m_errorText;
 }

@@ -26,13 +26,24 @@ QMap<QString, QString> AppHome::environment() const
 
 bool AppHome::storeToken(const QString& token) const
 {
+    return writePrivate(QStringLiteral("token"), token.toUtf8());
+}
+
+bool AppHome::storeSessionRecord(const QByteArray& json) const
+{
+    return writePrivate(QStringLiteral("session.json"), json);
+}
+
+// Owner-only, in the app's data folder, as the app writes its own.
+bool AppHome::writePrivate(const QString& name, const QByteArray& bytes) const
+{
     const QString folder = path(QStringLiteral("data/kolavia"));
     if (!QDir().mkpath(folder))
         return false;
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(folder + QStringLiteral("/token"));
+    QSaveFile file(folder + QLatin1Char('/') + name);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    file.write(token.toUtf8());
+    file.write(bytes);
     return file.commit();
 }
