@@ -52,7 +52,7 @@ Page {
             // The other language, by its own name: the choice comes before any sign-in screen.
             TextLinkButton {
                 objectName: "onboardingLanguage"
-                text: App.settings.s.otherLanguageName
+                text: App.settings.languageCode === "fr" ? App.settings.s.languageEnglish : App.settings.s.languageFrench
                 onClicked: App.settings.toggleLanguage()
             }
 

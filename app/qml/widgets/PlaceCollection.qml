@@ -45,13 +45,16 @@ Item {
 
     onPlaceClicked: (destination) => ApplicationWindow.window.openDestination(destination)
 
+    // The list or the grid, whichever the loader made (a loader's item is typed as a plain object; a cast
+    // with "as" here makes Qt 6.4's qmlcachegen crash).
+    readonly property Flickable placeView: viewLoader.item // qmllint disable type
+
     // Back to the top of the list, header included, as a new result should start.
     function scrollToTop() {
-        const view = viewLoader.item as Flickable
-        if (!view)
+        if (!placeView)
             return
-        view.cancelFlick()
-        view.contentY = view.originY - view.topMargin
+        placeView.cancelFlick()
+        placeView.contentY = placeView.originY - placeView.topMargin
     }
 
     BusyIndicator {

@@ -33,7 +33,6 @@
     X(statTrips, "Vos sorties", "Your trips") \
     /* Onboarding */ \
     X(onboardingSkip, "Passer", "Skip") \
-    X(otherLanguageName, "English", "Français") \
     X(onboardingNext, "Suivant", "Next") \
     X(onboardingStart, "Commencer", "Get started") \
     X(onboardingExploreTitle, "Découvrez Yaoundé", "Discover Yaoundé") \

@@ -197,15 +197,20 @@ private Q_SLOTS:
         QVERIFY(m_gui.click(QStringLiteral("registerButton"), form));
         QTRY_COMPARE(fieldErrors().size(), 3);
         QQuickItem* chip = m_gui.find(QStringLiteral("interest_sport"), form);
-        QVERIFY(chip);
-        const QPointF before = chip->mapToScene(QPointF());
+        QQuickItem* scroller = m_gui.find(QStringLiteral("authScroller"), form);
+        QVERIFY(chip && scroller);
+        QVERIFY(m_gui.waitForRest(chip));
+        // In the form's own coordinates: the harness scrolls each field it types into on screen.
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        const QPointF before = chip->mapToItem(content, QPointF());
 
         QVERIFY(m_gui.type(QStringLiteral("nameField"), QStringLiteral("Jean Ndzi"), form));
         QVERIFY(m_gui.type(QStringLiteral("emailField"), newEmail(), form));
         QVERIFY(m_gui.type(QStringLiteral("passwordField"), kPassword, form));
         QTRY_COMPARE(fieldErrors().size(), 0);
-        m_gui.waitForFrame();
-        QCOMPARE(chip->mapToScene(QPointF()), before);
+        QVERIFY(m_gui.waitForRest(chip));
+        QCOMPARE(chip->mapToItem(content, QPointF()), before);
         m_gui.screenshot(QStringLiteral("registration-errors-cleared-400"));
     }
 

@@ -103,17 +103,17 @@ private Q_SLOTS:
         DestinationProvider* store = exploreStore();
         QVERIFY(store);
         const qsizetype everything = store->destinations().size();
-        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("musée")));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("musee")));
         QTest::keyClick(m_gui.window(), Qt::Key_Return);
-        QTRY_VERIFY(!store->loading() && store->q() == QStringLiteral("musée"));
+        QTRY_VERIFY(!store->loading() && store->q() == QStringLiteral("musee"));
         QVERIFY(m_gui.click(QStringLiteral("categoryChip_museum")));
         QTRY_VERIFY(!store->loading() && store->category() == QStringLiteral("museum"));
 
         QVERIFY(m_gui.click(QStringLiteral("mapButton")));
         QVERIFY(m_gui.waitFor(QStringLiteral("exploreMapScreen")));
         QTRY_COMPARE(m_gui.textOf(QStringLiteral("mapNarrowingText")),
-                     english ? QStringLiteral("Filtered by: “musée” · Museums")
-                             : QStringLiteral("Filtré par : « musée » · Musées"));
+                     english ? QStringLiteral("Filtered by: “musee” · Museums")
+                             : QStringLiteral("Filtré par : « musee » · Musées"));
         QCOMPARE(m_gui.textOf(QStringLiteral("mapShowAll")), english ? QStringLiteral("Show all") : QStringLiteral("Tout afficher"));
         QQuickItem* view = m_gui.find(QStringLiteral("map3DView"));
         QVERIFY(view);

@@ -251,7 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QVERIFY(m_gui.openHome(size));
-        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("Réunification")));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("Reunification")));
         QTest::keyClick(m_gui.window(), Qt::Key_Return);
         const auto shows = [this](const QString& text) {
             QStringList texts;

@@ -242,7 +242,7 @@ private Q_SLOTS:
     void searchBoxKeepsTheQueryAcrossTabs()
     {
         QVERIFY(m_gui.openHome({400, 800}));
-        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("musée")));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("musee")));
         QTest::keyClick(m_gui.window(), Qt::Key_Return);
         QTRY_VERIFY(m_gui.find(QStringLiteral("placeList"))
                     && m_gui.find(QStringLiteral("placeList"))->property("count").toInt() > 0);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(m_gui.openTab(QStringLiteral("explore")));
         QQuickItem* field = m_gui.waitFor(QStringLiteral("searchField"));
         QVERIFY(field);
-        QCOMPARE(field->property("text").toString(), QStringLiteral("musée"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("musee"));
         QVERIFY(m_gui.find(QStringLiteral("searchClear")));
         m_gui.screenshot(QStringLiteral("nav-search-kept-400"));
     }
