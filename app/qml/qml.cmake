@@ -98,6 +98,8 @@ set(KOLAVIA_VIEW_SOURCES
   src/widgets/Map3DAnnotations.h src/widgets/Map3DAnnotations.cpp
   src/widgets/Map3DCamera.h src/widgets/Map3DCamera.cpp
   src/widgets/Map3DStyles.h src/widgets/Map3DStyles.cpp
+  src/widgets/CssColour.h src/widgets/CssColour.cpp
+  src/widgets/Map3DDarkLook.h src/widgets/Map3DDarkLook.cpp
   src/widgets/Map3DPageChannel.h src/widgets/Map3DPageChannel.cpp
   src/widgets/Map3DScene.h src/widgets/Map3DScene.cpp
   src/widgets/QrCodeItem.h src/widgets/QrCodeItem.cpp

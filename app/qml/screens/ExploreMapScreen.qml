@@ -119,6 +119,7 @@ Page {
                 anchors.fill: parent
                 visible: map.stops.length > 0
                 initialTilt: false
+                clustered: true
                 stops: map.stops
                 onStopTapped: (index) => screen.appWindow.openDestination(map.placeAt(index))
             }

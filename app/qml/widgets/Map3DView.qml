@@ -2,7 +2,8 @@ import QtQuick
 import Kolavia
 
 // The one map control: markers, a route line and the user's position on a vector map, with the
-// satellite and tilt switches. Map3DScene decides everything; the page (web/map) only draws.
+// satellite and tilt switches, and a quiet line when the base map cannot be loaded. Map3DScene decides
+// everything; the page (web/map) only draws.
 Item {
     id: view
 
@@ -14,6 +15,8 @@ Item {
     // The height at the bottom that the screen covers with its own controls: the switches stand above
     // it and a fitted camera keeps clear of it.
     property int bottomInset: 0
+    // Crowded markers group into counts that open on tap (the city map); trip maps keep every stop.
+    property bool clustered: false
 
     signal stopTapped(int index)
     signal mapTapped(double latitude, double longitude)
@@ -28,6 +31,8 @@ Item {
         userPosition: view.userPosition
         initialTilt: view.initialTilt
         bottomInset: view.bottomInset
+        clustered: view.clustered
+        dark: AppTheme.dark
         onStopTapped: index => view.stopTapped(index)
         onMapTapped: (latitude, longitude) => view.mapTapped(latitude, longitude)
     }
@@ -35,6 +40,31 @@ Item {
     MapPage {
         anchors.fill: parent
         scene: scene
+    }
+
+    Rectangle {
+        objectName: "mapOfflineLine"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.topMargin: AppTheme.compactMargin
+        width: Math.min(offlineText.implicitWidth + 2 * AppTheme.compactMargin, parent.width - 2 * AppTheme.compactMargin)
+        height: offlineText.implicitHeight + AppTheme.compactMargin
+        radius: height / 2
+        visible: scene.baseMapUnavailable
+        color: Qt.rgba(AppTheme.surface.r, AppTheme.surface.g, AppTheme.surface.b, 0.88)
+        border.color: AppTheme.outlineVariant
+        border.width: 1
+
+        Text {
+            id: offlineText
+            objectName: "mapOfflineText"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * AppTheme.compactMargin)
+            text: App.settings.s.mapBaseUnavailable
+            elide: Text.ElideRight
+            color: AppTheme.onSurfaceVariant
+            font.pixelSize: 12
+        }
     }
 
     // The satellite switch 66 px from the bottom, the tilt switch 12 px, both 12 px from the right edge.

@@ -233,6 +233,7 @@
     X(mapSatellite, "Satellite", "Satellite") \
     X(map2D, "2D", "2D") \
     X(map3D, "3D", "3D") \
+    X(mapBaseUnavailable, "Fond de carte indisponible hors ligne", "Base map unavailable offline") \
     /* Weather, directions and the direction arrow */ \
     X(weatherClearSky, "Ciel dégagé", "Clear sky") \
     X(weatherPartlyCloudy, "Partiellement nuageux", "Partly cloudy") \

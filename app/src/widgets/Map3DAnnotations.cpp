@@ -33,7 +33,7 @@ QJsonObject layerEntry(const char* id, const QJsonArray& features, const QJsonOb
             {QStringLiteral("layer"), layer}};
 }
 
-QJsonObject circleLayer(const QJsonValue& colour, double radius, double strokeWidth)
+QJsonObject circleLayer(const QJsonValue& colour, const QJsonValue& radius, double strokeWidth)
 {
     return {{QStringLiteral("type"), QStringLiteral("circle")},
             {QStringLiteral("paint"),
@@ -65,6 +65,41 @@ QJsonObject point(const QGeoCoordinate& position)
     return {{QStringLiteral("type"), QStringLiteral("Point")}, {QStringLiteral("coordinates"), lngLat(position)}};
 }
 
+// The look of the page's HTML texts: white, with a dark halo for the part that spills over the ground.
+QJsonObject textLook()
+{
+    return {{QStringLiteral("size"), labelSize},
+            {QStringLiteral("colour"), QString::fromLatin1(labelColour)},
+            {QStringLiteral("haloColour"), QString::fromLatin1(labelHaloColour)},
+            {QStringLiteral("haloWidth"), labelHaloWidth}};
+}
+
+// Only the markers that stand alone: a group is drawn by its own layer.
+QJsonObject groupedMarkers(QJsonObject entry)
+{
+    QJsonObject source = entry.value(QStringLiteral("source")).toObject();
+    source.insert(QStringLiteral("cluster"), true);
+    source.insert(QStringLiteral("clusterRadius"), clusterRadius);
+    source.insert(QStringLiteral("clusterMaxZoom"), clusterMaxZoom);
+    QJsonObject layer = entry.value(QStringLiteral("layer")).toObject();
+    layer.insert(QStringLiteral("filter"),
+                 QJsonArray{QStringLiteral("!"), QJsonArray{QStringLiteral("has"), QStringLiteral("point_count")}});
+    entry.insert(QStringLiteral("source"), source);
+    entry.insert(QStringLiteral("layer"), layer);
+    return entry;
+}
+
+QJsonObject clustersEntry()
+{
+    const QJsonArray radius{QStringLiteral("step"), QJsonArray{QStringLiteral("get"), QStringLiteral("point_count")},
+                            clusterRadii[0], 10, clusterRadii[1], 50, clusterRadii[2]};
+    QJsonObject layer = circleLayer(QString::fromLatin1(clusterColour), radius, markerStrokeWidth);
+    layer.insert(QStringLiteral("filter"), QJsonArray{QStringLiteral("has"), QStringLiteral("point_count")});
+    return {{QStringLiteral("id"), QString::fromLatin1(clustersLayer)},
+            {QStringLiteral("source"), QString::fromLatin1(markersLayer)},
+            {QStringLiteral("layer"), layer}};
+}
+
 }   // namespace
 
 QString hexColour(const QColor& colour)
@@ -72,7 +107,8 @@ QString hexColour(const QColor& colour)
     return colour.toRgb().name(QColor::HexRgb).toLower();
 }
 
-QJsonObject drawing(const QList<Map3DStop>& stops, const QList<QGeoCoordinate>& route, const QGeoCoordinate& user)
+QJsonObject drawing(const QList<Map3DStop>& stops, const QList<QGeoCoordinate>& route, const QGeoCoordinate& user,
+                    bool clustered)
 {
     QJsonArray layers;
     if (route.size() >= 2)
@@ -87,22 +123,43 @@ QJsonObject drawing(const QList<Map3DStop>& stops, const QList<QGeoCoordinate>& 
         const int index = int(i);
         markers << feature(point(stop.position), {{QStringLiteral("stopIndex"), index},
                                                   {QStringLiteral("colour"), hexColour(stop.colour)}});
-        labels << QJsonObject{{QStringLiteral("stopIndex"), index},
-                              {QStringLiteral("text"), stop.label},
-                              {QStringLiteral("coordinates"), lngLat(stop.position)},
-                              {QStringLiteral("size"), labelSize},
-                              {QStringLiteral("colour"), QString::fromLatin1(labelColour)}};
+        QJsonObject label = textLook();
+        label.insert(QStringLiteral("stopIndex"), index);
+        label.insert(QStringLiteral("text"), stop.label);
+        label.insert(QStringLiteral("coordinates"), lngLat(stop.position));
+        labels << label;
     }
+    const bool grouped = clustered && !markers.isEmpty();
     if (!markers.isEmpty()) {
         const QJsonArray colourOfEach{QStringLiteral("get"), QStringLiteral("colour")};
-        layers << layerEntry(markersLayer, markers, circleLayer(colourOfEach, markerRadius, markerStrokeWidth));
+        QJsonObject entry = layerEntry(markersLayer, markers, circleLayer(colourOfEach, markerRadius, markerStrokeWidth));
+        if (grouped)
+            entry = groupedMarkers(entry);
+        layers << entry;
     }
+    if (grouped)
+        layers << clustersEntry();
 
     if (user.isValid())
         layers << layerEntry(userLayer, {feature(point(user))},
                              circleLayer(QString::fromLatin1(routeColour), userRadius, userStrokeWidth));
 
-    return {{QStringLiteral("layers"), layers}, {QStringLiteral("labels"), labels}};
+    QJsonObject document{{QStringLiteral("layers"), layers}, {QStringLiteral("labels"), labels}};
+    if (grouped) {
+        QJsonObject counts = textLook();
+        counts.insert(QStringLiteral("source"), QString::fromLatin1(markersLayer));
+        document.insert(QStringLiteral("clusters"), counts);
+    }
+    return document;
+}
+
+bool isDrawingId(const QString& id)
+{
+    for (const char* own : {routeLayer, markersLayer, clustersLayer, userLayer}) {
+        if (id == QLatin1String(own))
+            return true;
+    }
+    return false;
 }
 
 }   // namespace Map3DAnnotations

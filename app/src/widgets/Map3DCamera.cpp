@@ -1,8 +1,12 @@
 #include "widgets/Map3DCamera.h"
 
+#include "widgets/Map3DAnnotations.h"
+
 #include <QJsonArray>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Map3DCamera {
 
@@ -35,7 +39,33 @@ QJsonObject move(const char* method, const QJsonObject& options)
     return {{QStringLiteral("method"), QString::fromLatin1(method)}, {QStringLiteral("options"), options}};
 }
 
+// The left and right padding of a fitted box: room for half the widest label beside its marker.
+double sidePadding(const QList<Map3DStop>& stops)
+{
+    double widest = 0;
+    for (const Map3DStop& stop : stops) {
+        if (stop.position.isValid())
+            widest = std::max(widest, labelWidth(stop.label));
+    }
+    return std::clamp(std::ceil(widest / 2) + labelMargin, fitPadding, maxLabelPadding);
+}
+
 }   // namespace
+
+double labelWidth(const QString& label)
+{
+    double ems = 0;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, label);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end != -1; end = graphemes.toNextBoundary()) {
+        // Colour emoji lie beyond the first plane or carry the emoji presentation selector.
+        const QString cluster = label.mid(start, end - start);
+        const bool emoji = cluster.front().isHighSurrogate() || cluster.contains(QChar(0xfe0f));
+        ems += emoji ? emojiWidthEm : letterWidthEm;
+        start = end;
+    }
+    return ems * Map3DAnnotations::labelSize;
+}
 
 QJsonObject initial(const QList<Map3DStop>& stops, const QGeoCoordinate& user, bool tilted)
 {
@@ -63,10 +93,11 @@ std::optional<QJsonObject> fit(const QList<Map3DStop>& stops, const QGeoCoordina
     const auto [west, east] = std::minmax_element(shown.cbegin(), shown.cend(), [](const auto& a, const auto& b) {
         return a.longitude() < b.longitude();
     });
+    const double sides = sidePadding(stops);
     const QJsonObject padding{{QStringLiteral("top"), fitPadding},
-                              {QStringLiteral("right"), fitPadding},
+                              {QStringLiteral("right"), sides},
                               {QStringLiteral("bottom"), fitPadding + std::max(bottomInset, 0)},
-                              {QStringLiteral("left"), fitPadding}};
+                              {QStringLiteral("left"), sides}};
     QJsonObject fitted = move("fitBounds", {{QStringLiteral("padding"), padding},
                                             {QStringLiteral("maxZoom"), focusZoom},
                                             {QStringLiteral("bearing"), 0},
@@ -82,6 +113,15 @@ QJsonObject tiltSwitch(const std::optional<View>& reported, const QList<Map3DSto
     if (reported && reported->target.isValid())
         return move("easeTo", view(reported->target, reported->zoom, reported->bearing, tilted));
     return move("easeTo", view(firstTarget(stops, user), focusZoom, 0, tilted));
+}
+
+std::optional<QJsonObject> clusterExpansion(const QGeoCoordinate& centre, double expansionZoom,
+                                            const std::optional<View>& reported, bool tilted)
+{
+    if (!centre.isValid() || !std::isfinite(expansionZoom) || expansionZoom < 0)
+        return std::nullopt;
+    const double bearing = reported ? reported->bearing : 0;
+    return move("easeTo", view(centre, std::min(expansionZoom, maxZoom), bearing, tilted));
 }
 
 }   // namespace Map3DCamera

@@ -1,6 +1,7 @@
 #include "widgets/Map3DScene.h"
 
 #include "widgets/Map3DAnnotations.h"
+#include "widgets/Map3DDarkLook.h"
 #include "widgets/Map3DStyles.h"
 
 #include <QJsonArray>
@@ -88,6 +89,24 @@ void Map3DScene::setBottomInset(int pixels)
     Q_EMIT bottomInsetChanged();
 }
 
+void Map3DScene::setClustered(bool clustered)
+{
+    if (clustered == m_clustered)
+        return;
+    m_clustered = clustered;
+    Q_EMIT clusteredChanged();
+    draw();
+}
+
+void Map3DScene::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    Q_EMIT darkChanged();
+    paint();
+}
+
 void Map3DScene::toggleTilt()
 {
     if (!m_ready)
@@ -103,12 +122,9 @@ void Map3DScene::toggleSatellite()
         return;
     m_satellite = !m_satellite;
     Q_EMIT satelliteChanged();
-    // The new style wipes the drawing; its "styleLoaded" draws and fits again. Back from satellite, the
-    // street style is tried again, whether or not it loaded before.
-    m_styleLoaded = false;
+    // Back from satellite, the street style is tried again, whether or not it loaded before.
     m_onOfflineStyle = false;
-    setDrawingShown(false);
-    m_channel.send(typed("style", {{QStringLiteral("style"), Map3DStyles::style(m_satellite)}}));
+    loadStyle(Map3DStyles::style(m_satellite));
 }
 
 void Map3DScene::noteConsoleMessage(int level, const QString& message)
@@ -123,9 +139,7 @@ void Map3DScene::onPageEvent(const QJsonObject& event)
     if (type == QLatin1String("pageReady")) {
         initPage();
     } else if (type == QLatin1String("styleLoaded")) {
-        m_styleLoaded = true;
-        draw();
-        fit();
+        onStyleLoaded(event);
     } else if (type == QLatin1String("ready")) {
         setReady(true);
     } else if (type == QLatin1String("frame")) {
@@ -138,13 +152,39 @@ void Map3DScene::onPageEvent(const QJsonObject& event)
     } else if (type == QLatin1String("tap")) {
         onTap(event);
     } else if (type == QLatin1String("error")) {
-        setPageProblem(event.value(QStringLiteral("message")).toString());
-        // Before a style has loaded, the only thing that can fail is its loading: no source, no tile and
-        // no drawing exists yet. The satellite document is inline and cannot fail that way.
-        if (!m_styleLoaded && !m_satellite && !m_onOfflineStyle) {
-            m_onOfflineStyle = true;
-            m_channel.send(typed("style", {{QStringLiteral("style"), Map3DStyles::offline()}}));
-        }
+        onError(event);
+    }
+}
+
+void Map3DScene::onStyleLoaded(const QJsonObject& event)
+{
+    m_styleLoaded = true;
+    // Imagery is a photograph: it keeps its own colours in the dark.
+    m_styleLayers = m_satellite ? QJsonArray() : event.value(QStringLiteral("layers")).toArray();
+    setBaseMapUnavailable(m_onOfflineStyle);
+    if (m_dark)
+        paint();
+    draw();
+    fit();
+}
+
+void Map3DScene::onError(const QJsonObject& event)
+{
+    setPageProblem(event.value(QStringLiteral("message")).toString());
+    const QJsonValue source = event.value(QStringLiteral("sourceId"));
+    if (source.isString()) {
+        // Tiles of the style on screen could not be loaded. A source of a style being replaced, or the
+        // drawing's own data, says nothing about the base map.
+        if (m_styleLoaded && !Map3DAnnotations::isDrawingId(source.toString()))
+            setBaseMapUnavailable(true);
+        return;
+    }
+    // Before a style has loaded, the only thing that can fail without a source is its loading: no
+    // drawing exists yet. The satellite document is inline and cannot fail that way.
+    if (!m_styleLoaded && !m_satellite && !m_onOfflineStyle) {
+        m_onOfflineStyle = true;
+        setBaseMapUnavailable(true);
+        loadStyle(Map3DStyles::offline());
     }
 }
 
@@ -154,11 +194,32 @@ void Map3DScene::initPage()
     m_pageStarted = true;
     m_styleLoaded = false;
     m_onOfflineStyle = false;
+    m_styleLayers = {};
     m_camera.reset();
     setReady(false);
     setDrawingShown(false);
+    setBaseMapUnavailable(false);
     m_channel.send(typed("init", {{QStringLiteral("style"), Map3DStyles::style(m_satellite)},
                                   {QStringLiteral("camera"), Map3DCamera::initial(m_stops, m_user, m_tilted)}}));
+}
+
+void Map3DScene::loadStyle(const QJsonValue& style)
+{
+    // The new style wipes the drawing; its "styleLoaded" draws and fits again.
+    m_styleLoaded = false;
+    m_styleLayers = {};
+    setDrawingShown(false);
+    m_channel.send(typed("style", {{QStringLiteral("style"), style}}));
+}
+
+void Map3DScene::paint()
+{
+    // A style still loading is painted on its "styleLoaded"; the light look is the style as it loaded.
+    if (!m_styleLoaded)
+        return;
+    const QJsonArray changes = Map3DDarkLook::paints(m_styleLayers, m_dark);
+    if (!changes.isEmpty())
+        m_channel.send(typed("paint", {{QStringLiteral("paints"), changes}}));
 }
 
 void Map3DScene::draw()
@@ -167,7 +228,7 @@ void Map3DScene::draw()
     if (!m_styleLoaded)
         return;
     setDrawingShown(false);
-    m_channel.send(typed("draw", Map3DAnnotations::drawing(m_stops, m_route, m_user)));
+    m_channel.send(typed("draw", Map3DAnnotations::drawing(m_stops, m_route, m_user, m_clustered)));
 }
 
 void Map3DScene::fit()
@@ -183,6 +244,17 @@ void Map3DScene::moveCamera(const QJsonObject& move)
 
 void Map3DScene::onTap(const QJsonObject& event)
 {
+    const QJsonValue cluster = event.value(QStringLiteral("cluster"));
+    if (!cluster.isUndefined()) {
+        // A group of markers opens where it splits; it is neither a marker nor the map.
+        const QJsonValue zoom = cluster[QStringLiteral("zoom")];
+        if (zoom.isDouble()) {
+            if (const auto move = Map3DCamera::clusterExpansion(pointOf(cluster[QStringLiteral("center")]),
+                                                                zoom.toDouble(), m_camera, m_tilted))
+                moveCamera(*move);
+        }
+        return;
+    }
     const QJsonValue index = event.value(QStringLiteral("stopIndex"));
     if (!index.isUndefined() && !index.isNull()) {
         // A marker of a list that has since changed may no longer exist.
@@ -211,6 +283,14 @@ void Map3DScene::setDrawingShown(bool shown)
         return;
     m_drawingShown = shown;
     Q_EMIT drawingShownChanged();
+}
+
+void Map3DScene::setBaseMapUnavailable(bool unavailable)
+{
+    if (unavailable == m_baseMapUnavailable)
+        return;
+    m_baseMapUnavailable = unavailable;
+    Q_EMIT baseMapUnavailableChanged();
 }
 
 void Map3DScene::setPageProblem(const QString& problem)

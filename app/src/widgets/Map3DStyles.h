@@ -17,7 +17,8 @@ QJsonObject satellite(const QString& imageryBaseUrl);
 // (ServiceAddresses::imageryBaseUrl() and mapStyleUrl()).
 QJsonValue style(bool satelliteShown);
 // Shown when the street style cannot be loaded (no network, server down): a plain land-coloured ground
-// that needs nothing from outside, so the markers, route and position still show.
+// that needs nothing from outside, so the markers, route and position still show. Under the dark theme
+// Map3DDarkLook turns it dark like any loaded style.
 QJsonObject offline();
 
 }   // namespace Map3DStyles

@@ -1,5 +1,7 @@
+#include "widgets/CssColour.h"
 #include "widgets/Map3DAnnotations.h"
 #include "widgets/Map3DCamera.h"
+#include "widgets/Map3DDarkLook.h"
 #include "widgets/Map3DScene.h"
 #include "widgets/Map3DStyles.h"
 
@@ -61,6 +63,47 @@ QStringList layerIds(const QJsonObject& drawing)
 QJsonArray featuresOf(const QJsonObject& layerEntry)
 {
     return layerEntry[QStringLiteral("source")][QStringLiteral("data")][QStringLiteral("features")].toArray();
+}
+
+// Colours equal to the unit of their channels (a colour written in one form and read in another).
+bool nearColour(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 && std::abs(a.blue() - b.blue()) <= 1
+           && std::abs(a.alpha() - b.alpha()) <= 1;
+}
+
+// The same JSON, where two texts that are colours may differ by a unit of a channel.
+bool sameColours(const QJsonValue& a, const QJsonValue& b)
+{
+    if (a.isArray() && b.isArray()) {
+        const QJsonArray x = a.toArray();
+        const QJsonArray y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            if (!sameColours(x.at(i), y.at(i)))
+                return false;
+        }
+        return true;
+    }
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject();
+        const QJsonObject y = b.toObject();
+        if (x.keys() != y.keys())
+            return false;
+        for (const QString& key : x.keys()) {
+            if (!sameColours(x.value(key), y.value(key)))
+                return false;
+        }
+        return true;
+    }
+    if (a.isString() && b.isString()) {
+        const auto x = CssColour::parse(a.toString(), false);
+        const auto y = CssColour::parse(b.toString(), false);
+        if (x && y)
+            return nearColour(*x, *y) && a.toString().startsWith(QLatin1Char('#')) == b.toString().startsWith(QLatin1Char('#'));
+    }
+    return a == b;
 }
 
 // A scene with the page's side of the channel: every command it sent, and the means to answer.
@@ -195,7 +238,13 @@ private Q_SLOTS:
                                                        {QStringLiteral("text"), QStringLiteral("📍")},
                                                        {QStringLiteral("coordinates"), lngLat(3.87, 11.52)},
                                                        {QStringLiteral("size"), 13},
-                                                       {QStringLiteral("colour"), QStringLiteral("#ffffff")}}));
+                                                       {QStringLiteral("colour"), QStringLiteral("#ffffff")},
+                                                       {QStringLiteral("haloColour"), QStringLiteral("rgba(17, 24, 39, 0.9)")},
+                                                       {QStringLiteral("haloWidth"), 2}}));
+        // Every marker stays on a map that does not group them.
+        QVERIFY(!drawing.contains(QStringLiteral("clusters")));
+        QVERIFY(!markers[QStringLiteral("source")].toObject().contains(QStringLiteral("cluster")));
+        QVERIFY(!markers[QStringLiteral("layer")].toObject().contains(QStringLiteral("filter")));
 
         const QJsonObject user = layerNamed(drawing, QStringLiteral("kolavia-user"));
         const QJsonObject userPaint = user[QStringLiteral("layer")][QStringLiteral("paint")].toObject();
@@ -310,6 +359,93 @@ private Q_SLOTS:
             QCOMPARE(padding, (QJsonObject{{QStringLiteral("top"), 48.0}, {QStringLiteral("right"), 48.0},
                                            {QStringLiteral("bottom"), bottomPadding}, {QStringLiteral("left"), 48.0}}));
         }
+    }
+
+    void labelWidth_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("ems");
+        QTest::newRow("a number") << QStringLiteral("1") << 0.7;
+        QTest::newRow("a short name") << QStringLiteral("Musée") << 5 * 0.7;
+        QTest::newRow("an accent written apart") << QStringLiteral("Cafe\u0301") << 4 * 0.7;
+        QTest::newRow("an emoji") << QStringLiteral("📍") << 1.25;
+        QTest::newRow("a flag is one emoji") << QStringLiteral("🇨🇲") << 1.25;
+        QTest::newRow("an emoji by its selector") << QStringLiteral("\u2764\ufe0f") << 1.25;
+        QTest::newRow("nothing") << QString() << 0.0;
+    }
+
+    void labelWidth()
+    {
+        QFETCH(QString, label);
+        QFETCH(double, ems);
+        QCOMPARE(Map3DCamera::labelWidth(label), ems * 13);
+    }
+
+    // A label is centred on its marker: the sides of a fitted box keep half the widest label free.
+    void fitKeepsRoomForLabels_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<double>("sides");
+        QTest::newRow("numbers") << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 48.0;
+        QTest::newRow("an emoji") << QStringList{QStringLiteral("📍")} << 48.0;
+        // 14 letters of 0.7 em at 13 px: 127.4 px, half of it rounded up and the margin.
+        QTest::newRow("a cut place name") << QStringList{QStringLiteral("1"), QStringLiteral("Marché Mokolo…")} << 76.0;
+        QTest::newRow("a long text stops at the most") << QStringList{QString(60, QLatin1Char('m'))} << 120.0;
+    }
+
+    void fitKeepsRoomForLabels()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(double, sides);
+        QList<Map3DStop> stops{stop(3.86, 11.51, QStringLiteral("9"))};
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            stops << stop(3.87 + 0.01 * double(i), 11.52, labels.at(i));
+        // A label of a marker that cannot be placed is not drawn and takes no room.
+        stops << Map3DStop{QGeoCoordinate(), QString(80, QLatin1Char('m')), QColor(Qt::red)};
+        for (const bool tilted : {false, true}) {
+            const auto move = Map3DCamera::fit(stops, {}, tilted, 30);
+            QVERIFY(move);
+            QCOMPARE((*move)[QStringLiteral("options")][QStringLiteral("padding")].toObject(),
+                     (QJsonObject{{QStringLiteral("top"), 48.0}, {QStringLiteral("right"), sides},
+                                  {QStringLiteral("bottom"), 78.0}, {QStringLiteral("left"), sides}}));
+        }
+    }
+
+    void clusterExpansionCamera_data()
+    {
+        QTest::addColumn<QGeoCoordinate>("centre");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<QJsonObject>("options");   // empty: no move
+        QTest::newRow("where the group splits") << QGeoCoordinate(3.87, 11.52) << 14.0 << true
+            << QJsonObject{{QStringLiteral("center"), lngLat(3.87, 11.52)}, {QStringLiteral("zoom"), 14},
+                           {QStringLiteral("bearing"), 30}, {QStringLiteral("pitch"), 55}};
+        QTest::newRow("no camera reported yet") << QGeoCoordinate(3.87, 11.52) << 13.0 << false
+            << QJsonObject{{QStringLiteral("center"), lngLat(3.87, 11.52)}, {QStringLiteral("zoom"), 13},
+                           {QStringLiteral("bearing"), 0}, {QStringLiteral("pitch"), 55}};
+        QTest::newRow("never closer than the closest zoom") << QGeoCoordinate(3.87, 11.52) << 31.0 << true
+            << QJsonObject{{QStringLiteral("center"), lngLat(3.87, 11.52)}, {QStringLiteral("zoom"), 20},
+                           {QStringLiteral("bearing"), 30}, {QStringLiteral("pitch"), 55}};
+        QTest::newRow("no place") << QGeoCoordinate() << 14.0 << true << QJsonObject();
+        QTest::newRow("a negative zoom") << QGeoCoordinate(3.87, 11.52) << -1.0 << true << QJsonObject();
+        QTest::newRow("an endless zoom") << QGeoCoordinate(3.87, 11.52) << qInf() << true << QJsonObject();
+    }
+
+    void clusterExpansionCamera()
+    {
+        QFETCH(QGeoCoordinate, centre);
+        QFETCH(double, zoom);
+        QFETCH(bool, reported);
+        QFETCH(QJsonObject, options);
+        std::optional<Map3DCamera::View> view;
+        if (reported)
+            view = Map3DCamera::View{QGeoCoordinate(3.7, 11.3), 12, 30};
+        const auto move = Map3DCamera::clusterExpansion(centre, zoom, view, true);
+        QCOMPARE(move.has_value(), !options.isEmpty());
+        if (!move)
+            return;
+        QCOMPARE((*move)[QStringLiteral("method")].toString(), QStringLiteral("easeTo"));
+        QCOMPARE((*move)[QStringLiteral("options")].toObject(), options);
     }
 
     void tiltSwitchCamera_data()
@@ -607,6 +743,411 @@ private Q_SLOTS:
         page.scene.channel()->report(QStringLiteral("[1, 2]"));
         QVERIFY(page.take().isEmpty());
         QCOMPARE(page.scene.pageProblem(), QStringLiteral("style unreachable"));
+    }
+
+    void groupedMarkers_data()
+    {
+        QTest::addColumn<bool>("clustered");
+        QTest::addColumn<QList<Map3DStop>>("stops");
+        QTest::addColumn<QStringList>("layers");
+        const QList<Map3DStop> three{stop(3.86, 11.51, QStringLiteral("Musée")), stop(3.8601, 11.5101, QStringLiteral("2")),
+                                     stop(3.90, 11.48, QStringLiteral("📍"))};
+        const QStringList all{QStringLiteral("kolavia-route"), QStringLiteral("kolavia-markers"), QStringLiteral("kolavia-user")};
+        QTest::newRow("a trip map keeps every stop") << false << three << all;
+        // The groups over the markers, under the user's position.
+        QTest::newRow("the city map groups them") << true << three
+            << QStringList{QStringLiteral("kolavia-route"), QStringLiteral("kolavia-markers"),
+                           QStringLiteral("kolavia-clusters"), QStringLiteral("kolavia-user")};
+        QTest::newRow("no marker, no group") << true << QList<Map3DStop>{}
+                                             << QStringList{QStringLiteral("kolavia-route"), QStringLiteral("kolavia-user")};
+    }
+
+    void groupedMarkers()
+    {
+        QFETCH(bool, clustered);
+        QFETCH(QList<Map3DStop>, stops);
+        QFETCH(QStringList, layers);
+        const QList<QGeoCoordinate> route{QGeoCoordinate(3.86, 11.51), QGeoCoordinate(3.90, 11.48)};
+        const QJsonObject drawing = Map3DAnnotations::drawing(stops, route, QGeoCoordinate(3.85, 11.5), clustered);
+        QCOMPARE(layerIds(drawing), layers);
+        // Every marker keeps its label and its index, grouped or not: the page shows a label while its
+        // marker stands alone.
+        const QJsonArray labels = drawing[QStringLiteral("labels")].toArray();
+        QCOMPARE(labels.size(), stops.size());
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QCOMPARE(labels.at(i)[QStringLiteral("stopIndex")].toInt(), int(i));
+            QCOMPARE(labels.at(i)[QStringLiteral("text")].toString(), stops.at(i).label);
+        }
+        const bool grouped = layers.contains(QStringLiteral("kolavia-clusters"));
+        QCOMPARE(drawing.contains(QStringLiteral("clusters")), grouped);
+        if (!grouped)
+            return;
+
+        const QJsonObject markers = layerNamed(drawing, QStringLiteral("kolavia-markers"));
+        const QJsonObject source = markers[QStringLiteral("source")].toObject();
+        QCOMPARE(source[QStringLiteral("type")].toString(), QStringLiteral("geojson"));
+        QCOMPARE(source[QStringLiteral("cluster")].toBool(), true);
+        QCOMPARE(source[QStringLiteral("clusterRadius")].toDouble(), 56.0);
+        QCOMPARE(source[QStringLiteral("clusterMaxZoom")].toDouble(), 16.0);
+        QCOMPARE(featuresOf(markers).size(), stops.size());
+        // Single markers draw only what stands alone, in their own colours; the groups draw the rest
+        // from the same source.
+        const QJsonArray notGrouped{QStringLiteral("!"), QJsonArray{QStringLiteral("has"), QStringLiteral("point_count")}};
+        QCOMPARE(markers[QStringLiteral("layer")][QStringLiteral("filter")].toArray(), notGrouped);
+        QCOMPARE(markers[QStringLiteral("layer")][QStringLiteral("paint")][QStringLiteral("circle-color")].toArray(),
+                 (QJsonArray{QStringLiteral("get"), QStringLiteral("colour")}));
+        const QJsonObject groups = layerNamed(drawing, QStringLiteral("kolavia-clusters"));
+        QCOMPARE(groups[QStringLiteral("source")], QJsonValue(QStringLiteral("kolavia-markers")));
+        const QJsonObject groupLayer = groups[QStringLiteral("layer")].toObject();
+        QCOMPARE(groupLayer[QStringLiteral("type")].toString(), QStringLiteral("circle"));
+        QCOMPARE(groupLayer[QStringLiteral("filter")].toArray(),
+                 (QJsonArray{QStringLiteral("has"), QStringLiteral("point_count")}));
+        QCOMPARE(groupLayer[QStringLiteral("paint")][QStringLiteral("circle-radius")].toArray(),
+                 (QJsonArray{QStringLiteral("step"), QJsonArray{QStringLiteral("get"), QStringLiteral("point_count")},
+                             18, 10, 22, 50, 26}));
+        QCOMPARE(groupLayer[QStringLiteral("paint")][QStringLiteral("circle-stroke-color")].toString(), QStringLiteral("#ffffff"));
+        // The counts are HTML, in the labels' look.
+        QCOMPARE(drawing[QStringLiteral("clusters")].toObject(),
+                 (QJsonObject{{QStringLiteral("source"), QStringLiteral("kolavia-markers")},
+                              {QStringLiteral("size"), 13},
+                              {QStringLiteral("colour"), QStringLiteral("#ffffff")},
+                              {QStringLiteral("haloColour"), QStringLiteral("rgba(17, 24, 39, 0.9)")},
+                              {QStringLiteral("haloWidth"), 2}}));
+    }
+
+    void clusteredFollowsTheView()
+    {
+        PageDouble page;
+        page.scene.setStops({stopValue(3.86, 11.51, QStringLiteral("1"), QStringLiteral("#ff0000")),
+                             stopValue(3.8601, 11.5101, QStringLiteral("2"), QStringLiteral("#ff0000"))});
+        page.start();
+        QVERIFY(!page.scene.clustered());
+        page.scene.setClustered(true);
+        QList<QJsonObject> sent = page.take();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0)[QStringLiteral("type")].toString(), QStringLiteral("draw"));
+        QVERIFY(layerIds(sent.at(0)).contains(QStringLiteral("kolavia-clusters")));
+        page.scene.setClustered(true);
+        QVERIFY(page.take().isEmpty());
+        // A new style draws grouped again.
+        page.scene.toggleSatellite();
+        page.report("styleLoaded");
+        sent = page.take();
+        QCOMPARE(sent.at(1)[QStringLiteral("type")].toString(), QStringLiteral("draw"));
+        QVERIFY(sent.at(1).contains(QStringLiteral("clusters")));
+        page.scene.setClustered(false);
+        sent = page.take();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!layerIds(sent.at(0)).contains(QStringLiteral("kolavia-clusters")));
+    }
+
+    // A tap on a group opens it where it splits; whatever the page says, it is never a marker's tap or
+    // the map's.
+    void clusterTaps_data()
+    {
+        QTest::addColumn<QJsonValue>("cluster");
+        QTest::addColumn<double>("zoom");   // of the move; 0: none
+        const QJsonArray centre = lngLat(3.87, 11.52);
+        QTest::newRow("a group") << QJsonValue(QJsonObject{{QStringLiteral("center"), centre}, {QStringLiteral("zoom"), 14.5}})
+                                 << 14.5;
+        QTest::newRow("zoom as text") << QJsonValue(QJsonObject{{QStringLiteral("center"), centre},
+                                                                {QStringLiteral("zoom"), QStringLiteral("14")}}) << 0.0;
+        QTest::newRow("no centre") << QJsonValue(QJsonObject{{QStringLiteral("zoom"), 14}}) << 0.0;
+        QTest::newRow("centre of one number") << QJsonValue(QJsonObject{{QStringLiteral("center"), QJsonArray{11.52}},
+                                                                         {QStringLiteral("zoom"), 14}}) << 0.0;
+        QTest::newRow("not an object") << QJsonValue(42) << 0.0;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0;
+    }
+
+    void clusterTaps()
+    {
+        QFETCH(QJsonValue, cluster);
+        QFETCH(double, zoom);
+        PageDouble page;
+        page.scene.setClustered(true);
+        page.scene.setStops({stopValue(3.86, 11.51, QStringLiteral("1"), QStringLiteral("#ff0000"))});
+        page.start();
+        QSignalSpy stops(&page.scene, &Map3DScene::stopTapped);
+        QSignalSpy map(&page.scene, &Map3DScene::mapTapped);
+        page.report(QJsonObject{{QStringLiteral("type"), QStringLiteral("tap")},
+                                {QStringLiteral("latitude"), 3.87},
+                                {QStringLiteral("longitude"), 11.52},
+                                {QStringLiteral("stopIndex"), 0},
+                                {QStringLiteral("cluster"), cluster}});
+        QCOMPARE(stops.size(), 0);
+        QCOMPARE(map.size(), 0);
+        const QList<QJsonObject> sent = page.take();
+        QCOMPARE(sent.size(), zoom > 0 ? 1 : 0);
+        if (zoom > 0) {
+            QCOMPARE(sent.at(0)[QStringLiteral("type")].toString(), QStringLiteral("camera"));
+            QCOMPARE(sent.at(0)[QStringLiteral("options")][QStringLiteral("zoom")].toDouble(), zoom);
+            QCOMPARE(sent.at(0)[QStringLiteral("options")][QStringLiteral("center")].toArray(), lngLat(3.87, 11.52));
+        }
+    }
+
+    // The quiet line over the map: shown while the base map (the street style, or the tiles of the style
+    // on screen) could not be loaded, gone once a style loads on its own. One letter per step: 1 shown.
+    void baseMapLine_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("groundsAsked");   // plain grounds the scene asked the page to load
+        const auto steps = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
+        QTest::newRow("the street style loads") << steps("pageReady styleLoaded ready frame") << "0000" << 0;
+        QTest::newRow("the street style is unreachable")
+            << steps("pageReady styleError styleLoaded ready styleError") << "01111" << 1;
+        QTest::newRow("its tiles fail") << steps("pageReady styleLoaded ready tileError frame") << "00011" << 0;
+        QTest::newRow("the drawing's own data and scripts are not the base map")
+            << steps("pageReady styleLoaded ready ownSourceError scriptError") << "00000" << 0;
+        QTest::newRow("satellite, then a street style that loads")
+            << steps("pageReady styleError styleLoaded ready satellite styleLoaded satellite styleLoaded")
+            << "01111000" << 1;
+        QTest::newRow("satellite, then the street style still unreachable")
+            << steps("pageReady styleError styleLoaded ready satellite styleLoaded satellite styleError styleLoaded")
+            << "011110011" << 2;
+        QTest::newRow("tiles of a style being replaced")
+            << steps("pageReady styleLoaded ready satellite tileError styleLoaded") << "000000" << 0;
+        QTest::newRow("imagery tiles fail") << steps("pageReady styleLoaded ready satellite styleLoaded tileError")
+                                            << "000001" << 0;
+        QTest::newRow("tiles fail, then back from satellite")
+            << steps("pageReady styleLoaded ready tileError satellite styleLoaded satellite styleLoaded")
+            << "00011000" << 0;
+        QTest::newRow("a page loaded again starts afresh") << steps("pageReady styleError pageReady") << "010" << 1;
+    }
+
+    void baseMapLine()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(int, groundsAsked);
+        const auto error = [](const char* message, const QJsonValue& source = {}) {
+            QJsonObject event{{QStringLiteral("type"), QStringLiteral("error")},
+                              {QStringLiteral("message"), QString::fromLatin1(message)}};
+            if (source.isString())
+                event.insert(QStringLiteral("sourceId"), source);
+            return event;
+        };
+        PageDouble page;
+        QSignalSpy changes(&page.scene, &Map3DScene::baseMapUnavailableChanged);
+        page.scene.setStops({stopValue(3.86, 11.51, QStringLiteral("1"), QStringLiteral("#ff0000"))});
+        QString seen;
+        int grounds = 0;
+        bool was = false;
+        int flips = 0;
+        for (const QString& step : steps) {
+            if (step == QLatin1String("satellite"))
+                page.scene.toggleSatellite();
+            else if (step == QLatin1String("styleError"))
+                page.report(error("Failed to fetch"));
+            else if (step == QLatin1String("tileError"))
+                page.report(error("Failed to fetch", QStringLiteral("openmaptiles")));
+            else if (step == QLatin1String("ownSourceError"))
+                page.report(error("bad data", QStringLiteral("kolavia-markers")));
+            else if (step == QLatin1String("scriptError"))
+                page.report(error("TypeError: x is undefined"));
+            else
+                page.report(step.toLatin1().constData());
+            for (const QJsonObject& command : page.take()) {
+                if (command[QStringLiteral("type")] == QLatin1String("style")
+                    && command[QStringLiteral("style")].toObject() == Map3DStyles::offline())
+                    ++grounds;
+            }
+            seen += page.scene.baseMapUnavailable() ? QLatin1Char('1') : QLatin1Char('0');
+            flips += page.scene.baseMapUnavailable() != was ? 1 : 0;
+            was = page.scene.baseMapUnavailable();
+        }
+        QCOMPARE(seen, shown);
+        QCOMPARE(grounds, groundsAsked);
+        QCOMPARE(changes.size(), flips);   // each change told once
+    }
+
+    void cssColours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("namesAllowed");
+        QTest::addColumn<QColor>("colour");   // invalid: not a colour
+        QTest::newRow("#rgb") << QStringLiteral("#fa0") << false << QColor(255, 170, 0);
+        QTest::newRow("#rgba") << QStringLiteral("#fa08") << false << QColor(255, 170, 0, 136);
+        QTest::newRow("#rrggbb") << QStringLiteral(" #2563EB ") << false << QColor(0x25, 0x63, 0xeb);
+        QTest::newRow("#rrggbbaa: alpha last") << QStringLiteral("#2563eb80") << false << QColor(0x25, 0x63, 0xeb, 0x80);
+        QTest::newRow("rgb") << QStringLiteral("rgb(10, 20, 30)") << false << QColor(10, 20, 30);
+        QTest::newRow("rgba") << QStringLiteral("rgba(10,20,30,0.5)") << false << QColor(10, 20, 30, 128);
+        QTest::newRow("rgb with spaces and alpha") << QStringLiteral("rgb(10 20 30 / 50%)") << false << QColor(10, 20, 30, 128);
+        QTest::newRow("rgb in percent") << QStringLiteral("rgb(100%, 0%, 50%)") << false << QColor(255, 0, 128);
+        QTest::newRow("rgb beyond its range") << QStringLiteral("rgb(300, -5, 0)") << false << QColor(255, 0, 0);
+        QTest::newRow("hsl") << QStringLiteral("hsl(120, 100%, 25%)") << false << QColor(0, 128, 0);
+        QTest::newRow("hsla in degrees") << QStringLiteral("HSLA(120deg, 100%, 25%, 0.5)") << false << QColor(0, 128, 0, 128);
+        QTest::newRow("hue past a turn") << QStringLiteral("hsl(480, 100%, 25%)") << false << QColor(0, 128, 0);
+        QTest::newRow("a name where names are read") << QStringLiteral("white") << true << QColor(255, 255, 255);
+        QTest::newRow("a name inside an expression") << QStringLiteral("white") << false << QColor();
+        QTest::newRow("a word") << QStringLiteral("park") << true << QColor();
+        QTest::newRow("two digits") << QStringLiteral("#ab") << false << QColor();
+        QTest::newRow("not hexadecimal") << QStringLiteral("#ggg") << false << QColor();
+        QTest::newRow("two channels") << QStringLiteral("rgb(1, 2)") << false << QColor();
+        QTest::newRow("words for channels") << QStringLiteral("rgb(a, b, c)") << false << QColor();
+        QTest::newRow("hsl without percents") << QStringLiteral("hsl(120, 100, 25)") << false << QColor();
+        QTest::newRow("unclosed") << QStringLiteral("rgb(1, 2, 3") << false << QColor();
+        QTest::newRow("empty") << QString() << true << QColor();
+    }
+
+    void cssColours()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, namesAllowed);
+        QFETCH(QColor, colour);
+        const auto read = CssColour::parse(text, namesAllowed);
+        QCOMPARE(read.has_value(), colour.isValid());
+        if (!read)
+            return;
+        QVERIFY2(nearColour(*read, colour), qPrintable(read->name(QColor::HexArgb)));
+        // Written back, it reads the same.
+        const auto again = CssColour::parse(CssColour::format(*read), false);
+        QVERIFY(again && nearColour(*again, *read));
+    }
+
+    void darkColours_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QJsonValue>("dark");
+        // Grounds: white becomes the darkest, black the lightest a line may be (8% + 32%), muted.
+        QTest::newRow("white ground") << QStringLiteral("background-color") << QJsonValue(QStringLiteral("#ffffff"))
+                                      << QJsonValue(QStringLiteral("#141414"));
+        QTest::newRow("black line") << QStringLiteral("line-color") << QJsonValue(QStringLiteral("#000"))
+                                    << QJsonValue(QStringLiteral("#666666"));
+        QTest::newRow("pale water keeps its hue") << QStringLiteral("fill-color")
+            << QJsonValue(QStringLiteral("hsl(210, 50%, 80%)")) << QJsonValue(QStringLiteral("#1b252f"));
+        QTest::newRow("see-through fill") << QStringLiteral("fill-color")
+            << QJsonValue(QStringLiteral("rgba(255, 255, 255, 0.5)")) << QJsonValue(QStringLiteral("rgba(20, 20, 20, 0.5)"));
+        QTest::newRow("a named ground") << QStringLiteral("fill-color") << QJsonValue(QStringLiteral("white"))
+                                        << QJsonValue(QStringLiteral("#141414"));
+        // Texts and halos turn over in full.
+        QTest::newRow("dark text") << QStringLiteral("text-color") << QJsonValue(QStringLiteral("#333333"))
+                                   << QJsonValue(QStringLiteral("#cccccc"));
+        QTest::newRow("white halo") << QStringLiteral("text-halo-color") << QJsonValue(QStringLiteral("white"))
+                                    << QJsonValue(QStringLiteral("#000000"));
+        // Every colour of an expression or a zoom function; a word that is a value to match stays.
+        QTest::newRow("by zoom") << QStringLiteral("line-color")
+            << QJsonValue(QJsonArray{QStringLiteral("interpolate"), QJsonArray{QStringLiteral("linear")},
+                                     QJsonArray{QStringLiteral("zoom")}, 5, QStringLiteral("#fff"), 10, QStringLiteral("#000")})
+            << QJsonValue(QJsonArray{QStringLiteral("interpolate"), QJsonArray{QStringLiteral("linear")},
+                                     QJsonArray{QStringLiteral("zoom")}, 5, QStringLiteral("#141414"), 10,
+                                     QStringLiteral("#666666")});
+        QTest::newRow("by class") << QStringLiteral("fill-color")
+            << QJsonValue(QJsonArray{QStringLiteral("match"), QJsonArray{QStringLiteral("get"), QStringLiteral("class")},
+                                     QStringLiteral("white"), QStringLiteral("#000000"), QStringLiteral("#ffffff")})
+            << QJsonValue(QJsonArray{QStringLiteral("match"), QJsonArray{QStringLiteral("get"), QStringLiteral("class")},
+                                     QStringLiteral("white"), QStringLiteral("#666666"), QStringLiteral("#141414")});
+        QTest::newRow("zoom function") << QStringLiteral("fill-color")
+            << QJsonValue(QJsonObject{{QStringLiteral("base"), 1.2},
+                                      {QStringLiteral("stops"), QJsonArray{QJsonArray{5, QStringLiteral("#fff")}}}})
+            << QJsonValue(QJsonObject{{QStringLiteral("base"), 1.2},
+                                      {QStringLiteral("stops"), QJsonArray{QJsonArray{5, QStringLiteral("#141414")}}}});
+        QTest::newRow("not a colour property") << QStringLiteral("line-width") << QJsonValue(QStringLiteral("#ffffff"))
+                                               << QJsonValue(QStringLiteral("#ffffff"));
+        QTest::newRow("not a colour") << QStringLiteral("fill-color") << QJsonValue(QStringLiteral("nonsense"))
+                                      << QJsonValue(QStringLiteral("nonsense"));
+        QTest::newRow("a number") << QStringLiteral("fill-color") << QJsonValue(3) << QJsonValue(3);
+    }
+
+    void darkColours()
+    {
+        QFETCH(QString, property);
+        QFETCH(QJsonValue, value);
+        QFETCH(QJsonValue, dark);
+        const QJsonValue seen = Map3DDarkLook::darkened(property, value);
+        QVERIFY2(sameColours(seen, dark), QJsonDocument(QJsonArray{seen}).toJson(QJsonDocument::Compact).constData());
+    }
+
+    // The style's layers as the page reports them give the dark look, and their own colours back.
+    void darkPaintsOfAStyle()
+    {
+        const QJsonArray layers{
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("background")}, {QStringLiteral("type"), QStringLiteral("background")},
+                        {QStringLiteral("paint"), QJsonObject{{QStringLiteral("background-color"), QStringLiteral("#ffffff")}}}},
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("road")}, {QStringLiteral("type"), QStringLiteral("line")},
+                        {QStringLiteral("paint"), QJsonObject{{QStringLiteral("line-color"), QStringLiteral("#000000")},
+                                                              {QStringLiteral("line-width"), 3}}}},
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("kolavia-markers")}, {QStringLiteral("type"), QStringLiteral("circle")},
+                        {QStringLiteral("paint"), QJsonObject{{QStringLiteral("circle-color"), QStringLiteral("#ffffff")}}}},
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("imagery")}, {QStringLiteral("type"), QStringLiteral("raster")}},
+            QJsonObject{{QStringLiteral("type"), QStringLiteral("fill")},
+                        {QStringLiteral("paint"), QJsonObject{{QStringLiteral("fill-color"), QStringLiteral("#ffffff")}}}},
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("odd")}, {QStringLiteral("paint"), QStringLiteral("#ffffff")}},
+            QJsonValue(7),
+        };
+        const auto change = [](const char* layer, const char* property, const char* value) {
+            return QJsonObject{{QStringLiteral("layer"), QString::fromLatin1(layer)},
+                               {QStringLiteral("property"), QString::fromLatin1(property)},
+                               {QStringLiteral("value"), QString::fromLatin1(value)}};
+        };
+        QCOMPARE(Map3DDarkLook::paints(layers, true), (QJsonArray{change("background", "background-color", "#141414"),
+                                                                  change("road", "line-color", "#666666")}));
+        QCOMPARE(Map3DDarkLook::paints(layers, false), (QJsonArray{change("background", "background-color", "#ffffff"),
+                                                                   change("road", "line-color", "#000000")}));
+    }
+
+    // The scene paints the loaded style dark under the dark theme, before drawing on it, and follows the
+    // theme while the map is open; imagery keeps its colours; the plain ground turns dark too.
+    void darkThemePaintsTheStyle()
+    {
+        const QJsonArray streetLayers{QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("background")}, {QStringLiteral("type"), QStringLiteral("background")},
+            {QStringLiteral("paint"), QJsonObject{{QStringLiteral("background-color"), QStringLiteral("#f8f4f0")}}}}};
+        const auto loaded = [](const QJsonArray& layers) {
+            return QJsonObject{{QStringLiteral("type"), QStringLiteral("styleLoaded")}, {QStringLiteral("layers"), layers}};
+        };
+        const auto groundOf = [](const QJsonObject& paint) {
+            const QJsonArray changes = paint[QStringLiteral("paints")].toArray();
+            return changes.size() == 1 ? CssColour::parse(changes.at(0)[QStringLiteral("value")].toString(), true) : std::nullopt;
+        };
+        PageDouble page;
+        page.scene.setDark(true);
+        page.scene.setStops({stopValue(3.86, 11.51, QStringLiteral("1"), QStringLiteral("#e11d48"))});
+        page.report("pageReady");
+        page.take();
+        page.report(loaded(streetLayers));
+        page.report("ready");
+        QList<QJsonObject> sent = page.take();
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent.at(0)[QStringLiteral("type")].toString(), QStringLiteral("paint"));
+        auto ground = groundOf(sent.at(0));
+        QVERIFY(ground && ground->lightnessF() < 0.15);
+        QCOMPARE(sent.at(1)[QStringLiteral("type")].toString(), QStringLiteral("draw"));
+        // The markers keep their category's colour.
+        QCOMPARE(featuresOf(layerNamed(sent.at(1), QStringLiteral("kolavia-markers"))).at(0)[QStringLiteral("properties")]
+                     [QStringLiteral("colour")].toString(), QStringLiteral("#e11d48"));
+
+        page.scene.setDark(false);
+        sent = page.take();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(groundOf(sent.at(0)), CssColour::parse(QStringLiteral("#f8f4f0"), false));
+        page.scene.setDark(false);
+        QVERIFY(page.take().isEmpty());
+
+        page.scene.setDark(true);
+        page.take();
+        page.scene.toggleSatellite();
+        page.report(loaded(Map3DStyles::satellite(imageryUrl)[QStringLiteral("layers")].toArray()));
+        QCOMPARE(page.takeTypes(), (QStringList{QStringLiteral("style"), QStringLiteral("draw"), QStringLiteral("camera")}));
+        page.scene.setDark(false);
+        QVERIFY(page.take().isEmpty());
+
+        // Back to a street style that cannot be loaded: the plain ground, dark.
+        page.scene.setDark(true);
+        page.scene.toggleSatellite();
+        page.report(QJsonObject{{QStringLiteral("type"), QStringLiteral("error")}, {QStringLiteral("message"), QStringLiteral("x")}});
+        page.take();
+        page.report(loaded(Map3DStyles::offline()[QStringLiteral("layers")].toArray()));
+        sent = page.take();
+        QCOMPARE(sent.at(0)[QStringLiteral("type")].toString(), QStringLiteral("paint"));
+        ground = groundOf(sent.at(0));
+        QVERIFY(ground && ground->lightnessF() < 0.15);
+        // A theme change before the next style loads waits for it.
+        page.scene.toggleSatellite();
+        page.take();
+        page.scene.setDark(false);
+        QVERIFY(page.take().isEmpty());
     }
 };
 

@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJSEngine>
+#include <QJSValue>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlApplicationEngine>
@@ -507,6 +509,28 @@ bool GuiHarness::openTab(const QString& key)
 {
     QQuickItem* entry = find(QStringLiteral("nav_") + key);
     return click(entry ? entry : find(QStringLiteral("sidebar_") + key));
+}
+
+QJsonValue GuiHarness::askPage(QQuickItem* page, const QString& script, int timeoutMs)
+{
+    QJSEngine* engine = page ? qjsEngine(page) : nullptr;
+    if (!engine)
+        return {};
+    // The page answers through a callback of the view's engine, which writes the answer into the name of
+    // an object of ours (behind "=", so that an empty answer counts). The object lives with the page,
+    // so an answer that comes after the time-out still has somewhere to go.
+    auto* box = new QObject(page);
+    QJSEngine::setObjectOwnership(box, QJSEngine::CppOwnership);
+    const QJSValue callback = engine->evaluate(QStringLiteral(
+        "(function (box) { return function (result) { box.objectName = '=' + String(result); }; })"))
+                                  .call({engine->newQObject(box)});
+    if (!QMetaObject::invokeMethod(page, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback)))
+        return {};
+    if (!QTest::qWaitFor([box] { return box->objectName().startsWith(QLatin1Char('=')); }, timeoutMs))
+        return {};
+    const QByteArray json = box->objectName().mid(1).toUtf8();
+    box->deleteLater();
+    return QJsonDocument::fromJson("[" + json + "]").array().at(0);
 }
 
 QColor GuiHarness::pixelAt(QQuickItem* item, QPointF pos) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonValue>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -75,6 +76,9 @@ public:
     // Waits until every map on screen has drawn what it was last given and its camera has eased into
     // place, so a screenshot shows the drawing; false when one has not drawn in time.
     bool waitForMapsDrawn(int timeoutMs = 60000) const;
+    // Runs `script`, whose value is a JSON text, in a browser page (a WebEngineView, such as the map's
+    // "mapPage") and gives back the parsed value; undefined when the page did not answer in time.
+    static QJsonValue askPage(QQuickItem* page, const QString& script, int timeoutMs = 10000);
     // Waits until `item` stands still on screen (a sheet, drawer or menu done sliding in); false when
     // there is no such item or it kept moving.
     bool waitForRest(QQuickItem* item) const;

@@ -1,14 +1,20 @@
-// The city map on the real server with its seed catalogue: markers for every place, category chips that
-// narrow them on the map only (the explore tab keeps its own chips and places), a marker opening its
-// place, in both languages and themes at phone and desktop widths.
+// The city map on the real server with its seed catalogue: markers for every place, crowded ones grouped
+// into counts, category chips that narrow them on the map only (the explore tab keeps its own chips and
+// places), a marker opening its place, in both languages and themes at phone and desktop widths. The
+// street style cannot be reached here: the map says so in one line over its plain ground.
 
 #include "SignedInTestCase.h"
 #include "providers/DestinationProvider.h"
 #include "screens/ExploreMapState.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
 
 class CityMapTest : public SignedInTestCase
 {
@@ -51,6 +57,12 @@ private Q_SLOTS:
         QVERIFY(!m_gui.find(QStringLiteral("exploreMapEmpty")));
         m_gui.waitForPagesToSettle();
         QVERIFY(m_gui.waitForMapsDrawn());
+        QVERIFY(view->property("clustered").toBool());
+        QCOMPARE(m_gui.textOf(QStringLiteral("mapOfflineText")), QStringLiteral("Fond de carte indisponible hors ligne"));
+        QVERIFY(lightGround(m_gui.pixelAt(view, QPointF(4, 4))));
+        // On a phone the catalogue's places crowd: some group into counts, and every place is either
+        // alone with its label or counted.
+        QVERIFY(groupsAccountFor(int(places.size()), size.width() < 760));
         m_gui.screenshot(QStringLiteral("citymap-%1-fr-light").arg(size.width()));
 
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_market")), QStringLiteral("Marchés"));
@@ -170,6 +182,13 @@ private Q_SLOTS:
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_all")), QStringLiteral("All"));
         QCOMPARE(m_gui.textOf(QStringLiteral("mapCategoryChip_market")), QStringLiteral("Markets"));
         m_gui.waitForPagesToSettle();
+        QVERIFY(m_gui.waitForMapsDrawn());
+        QCOMPARE(m_gui.textOf(QStringLiteral("mapOfflineText")), QStringLiteral("Base map unavailable offline"));
+        QQuickItem* view = m_gui.find(QStringLiteral("map3DView"));
+        QVERIFY(view);
+        // The plain ground follows the dark theme.
+        const QColor ground = m_gui.pixelAt(view, QPointF(4, 4));
+        QVERIFY2(std::max({ground.red(), ground.green(), ground.blue()}) < 60, qPrintable(ground.name()));
         m_gui.screenshot(QStringLiteral("citymap-1280-en-dark"));
     }
 
@@ -206,6 +225,33 @@ private:
     {
         QQuickItem* chip = m_gui.find(QStringLiteral("mapCategoryChip_") + QLatin1String(key));
         return chip && chip->property("selected").toBool();
+    }
+
+    static bool lightGround(const QColor& seen)
+    {
+        return std::min({seen.red(), seen.green(), seen.blue()}) > 200;
+    }
+
+    // Waits until the map page stands still with every one of `places` either shown alone (its label
+    // visible) or inside a count, and with at least one count when `grouped`.
+    bool groupsAccountFor(int places, bool grouped) const
+    {
+        QQuickItem* page = m_gui.find(QStringLiteral("mapPage"));
+        QJsonObject seen;
+        const bool done = QTest::qWaitFor([&] {
+            seen = GuiHarness::askPage(page, QStringLiteral(R"(JSON.stringify({
+                settled: map.loaded() && !map.isMoving(),
+                counts: clusterCounts.map(marker => Number(marker.getElement().textContent)),
+                shown: labels.filter(marker => marker.getElement().style.display !== 'none').length}))")).toObject();
+            int placed = seen[QStringLiteral("shown")].toInt();
+            const QJsonArray counts = seen[QStringLiteral("counts")].toArray();
+            for (const QJsonValue& count : counts)
+                placed += count.toInt();
+            return seen[QStringLiteral("settled")].toBool() && placed == places && (!grouped || !counts.isEmpty());
+        }, 30000);
+        if (!done)
+            qWarning("the map shows %s for %d places", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData(), places);
+        return done;
     }
 
     static QVariantList stopsOf(QQuickItem* view)
