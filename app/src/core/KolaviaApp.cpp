@@ -40,7 +40,8 @@ SettingsProvider* KolaviaApp::settings()
 {
     if (!m_settings) {
         m_settings = new SettingsProvider(this);
-        // The standard dialogs (the photo picker) speak the app's language too.
+        // The standard dialogs (the photo picker) speak the app's language too, from the first one.
+        QtTranslations::use(m_settings->languageCode());
         connect(m_settings, &SettingsProvider::languageCodeChanged, this, [this] {
             QtTranslations::use(m_settings->languageCode());
             if (m_engine)

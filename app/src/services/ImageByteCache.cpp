@@ -43,3 +43,10 @@ int ImageByteCache::size() const
     const QMutexLocker lock(&m_mutex);
     return int(m_entries.size());
 }
+
+void ImageByteCache::clear()
+{
+    QMutexLocker locker(&m_mutex);
+    m_entries.clear();
+    m_index.clear();
+}

@@ -25,6 +25,8 @@ public:
     // Replaces any entry of the URL; the new one is the most recently used.
     void insert(const QString& url, const QByteArray& bytes);
     int size() const;
+    // Forgets every picture, as a new run of the app starts.
+    void clear();
 
 private:
     struct Entry

@@ -259,6 +259,30 @@ QString GuiHarness::textOf(const QString& objectName) const
     return item ? item->property("text").toString() : QString();
 }
 
+namespace {
+
+void collectVisibleTexts(QQuickItem* item, QStringList& texts)
+{
+    if (!item || !item->isVisible())
+        return;
+    const QString text = item->property("text").toString();
+    if (!text.isEmpty())
+        texts.append(QString(text).remove(QLatin1Char('&')));
+    const auto children = item->childItems();
+    for (QQuickItem* child : children)
+        collectVisibleTexts(child, texts);
+}
+
+}   // namespace
+
+QStringList GuiHarness::visibleTexts(QQuickItem* within) const
+{
+    QStringList texts;
+    if (m_window)
+        collectVisibleTexts(within ? within : m_window->contentItem(), texts);
+    return texts;
+}
+
 int GuiHarness::countVisible(const QString& objectName) const
 {
     return m_window ? ::countVisible(m_window->contentItem(), objectName) : 0;

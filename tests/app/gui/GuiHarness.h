@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -65,6 +66,9 @@ public:
     // The `text` of the first visible item with this objectName; empty when there is none.
     QString textOf(const QString& objectName) const;
     int countVisible(const QString& objectName) const;
+    // The `text` of every visible item (inside `within` when given, popups included), without mnemonic
+    // marks, in tree order.
+    QStringList visibleTexts(QQuickItem* within = nullptr) const;
     // Waits until `find` succeeds; null after the time-out.
     QQuickItem* waitFor(const QString& objectName, int timeoutMs = 10000) const;
     bool waitUntilGone(const QString& objectName, int timeoutMs = 10000) const;

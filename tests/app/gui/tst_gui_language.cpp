@@ -262,9 +262,11 @@ private Q_SLOTS:
         m_gui.settings()->setLanguage(QStringLiteral("en"));
         QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("During the day")), 10000);
         QVERIFY(!shows(QStringLiteral("En journée")));
+        // The phone cards show the tags, by their English labels (words a sweep of keys would take
+        // for interest keys, so they are read here).
         if (size.width() < 760) {
-            QVERIFY(shows(QStringLiteral("history")));
-            QVERIFY(!shows(QStringLiteral("histoire")));
+            QTRY_VERIFY(m_gui.visibleTexts().contains(QStringLiteral("history")));
+            QVERIFY(!m_gui.visibleTexts().contains(QStringLiteral("histoire")));
         }
         m_gui.screenshot(QStringLiteral("language-en-places-%1").arg(size.width()));
         m_gui.settings()->setLanguage(QStringLiteral("fr"));

@@ -6,6 +6,7 @@
 #include "SignedInTestCase.h"
 #include "core/TokenStore.h"
 #include "providers/AuthProvider.h"
+#include "services/ImageByteCache.h"
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -77,6 +78,8 @@ private Q_SLOTS:
         QVERIFY(token);
 
         m_server.stop();
+        // A new run of the app: the pictures of the online run are not in memory any more.
+        ImageByteCache::instance().clear();
         QVERIFY(m_gui.openHome({400, 800}));
         QQuickItem* heart = m_gui.find(QStringLiteral("favoriteButton"), m_gui.find(QStringLiteral("destinationCard")));
         QVERIFY(heart);

@@ -210,7 +210,10 @@ private Q_SLOTS:
         QVERIFY2(filters.first().endsWith(QStringLiteral("(*.jpg *.jpeg *.png *.webp *.gif)")), qPrintable(filters.first()));
         QCOMPARE(picker->property("currentFolder").toUrl(), DestinationDetailState::picturesFolder());
         QVERIFY(m_gui.click(QStringLiteral("addPhotoButton")));
-        QTRY_VERIFY(hasVisibleText(m_gui.window()->contentItem()->parentItem(), cancel));
+        QVERIFY(QTest::qWaitFor([picker] { return picker->property("visible").toBool(); }));
+        QStringList texts;
+        QTRY_VERIFY2((texts = m_gui.visibleTexts()).contains(cancel),
+                     qPrintable(texts.join(QStringLiteral(" | "))));
         m_gui.waitForFrame();
         m_gui.screenshot(QStringLiteral("place-1280-photo-picker-%1").arg(language));
         QVERIFY(QMetaObject::invokeMethod(picker, "reject"));
@@ -318,25 +321,13 @@ private Q_SLOTS:
     }
 
 private:
-    // Whether a visible item under `root` (popups included) shows exactly `text`.
-    static bool hasVisibleText(QQuickItem* root, const QString& text)
-    {
-        if (!root || !root->isVisible())
-            return false;
-        if (root->property("text").toString() == text)
-            return true;
-        for (QQuickItem* child : root->childItems()) {
-            if (hasVisibleText(child, text))
-                return true;
-        }
-        return false;
-    }
-
     // The place as the catalogue gives it, read straight from the backend.
     Destination fetchPlace(const QString& id)
     {
         QNetworkAccessManager network;
         QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/destinations/") + id));
+        // As the app asks in French (Qt's client would send the system's languages).
+        request.setRawHeader("Accept-Language", "fr");
         QNetworkReply* reply = network.get(request);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
