@@ -120,6 +120,10 @@ private Q_SLOTS:
             {"tab header title at its end", white, [](const P& p) { return p.headerEnd; }, true},
             {"title bar", [](const P& p) { return p.titleBarForeground; },
              [](const P& p) { return p.titleBar; }, false},
+            // The place page's title, once its header has folded into the bar (white on the white light
+            // bar before, 1:1); 20 px bold is not large text.
+            {"place page title folded into its bar", [](const P& p) { return p.titleBarForeground; },
+             [](const P& p) { return p.titleBar; }, false},
             {"body on the background", [](const P& p) { return p.onSurface; },
              [](const P& p) { return p.background; }, false},
             {"body on a sheet", [](const P& p) { return p.onSurface; }, [](const P& p) { return p.surface; }, false},

@@ -222,16 +222,23 @@ private Q_SLOTS:
         QVERIFY(field);
         QVERIFY(m_gui.waitForRest(field));
         QVERIFY(m_gui.type(field, QStringLiteral("mokolo")));
-        QTRY_VERIFY(m_gui.countVisible(QStringLiteral("startPointResult")) >= 1);
+        // The one row of the last search: the list shown when the sheet opened (every place) goes first.
+        QTRY_COMPARE(m_gui.countVisible(QStringLiteral("startPointResult")), 1);
         QQuickItem* first = m_gui.find(QStringLiteral("startPointResult"));
+        QVERIFY(m_gui.waitForRest(first));
         const QVariantMap place = first->property("modelData").toMap();
         QVERIFY2(place.value(QStringLiteral("name")).toString().contains(QStringLiteral("Mokolo")),
                  qPrintable(place.value(QStringLiteral("name")).toString()));
         m_gui.screenshot(QStringLiteral("directions-start-sheet-%1-fr-light").arg(width));
         QVERIFY(m_gui.click(first));
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_gui.textOf(QStringLiteral("directionsSummaryText")),
-                                  QStringLiteral("Trajet à pied : 3.5 km · 1h05"), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_gui.textOf(QStringLiteral("directionsSummaryText"))
+                                      == QStringLiteral("Trajet à pied : 3.5 km · 1h05"),
+                                  qPrintable(QStringLiteral("start: \"%1\", straight line: \"%2\", route requests: %3")
+                                                 .arg(m_gui.textOf(QStringLiteral("directionsStartText")),
+                                                      m_gui.textOf(QStringLiteral("directionsStraightLineText")))
+                                                 .arg(m_router.requestCount())),
+                                  15000);
         QCOMPARE(m_gui.textOf(QStringLiteral("directionsStartText")),
                  QStringLiteral("Départ : ") + place.value(QStringLiteral("name")).toString());
         QVERIFY(!m_gui.find(QStringLiteral("directionsNoPosition")));

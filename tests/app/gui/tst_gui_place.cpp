@@ -11,6 +11,7 @@
 #include "models/Destination.h"
 #include "screens/DestinationDetailState.h"
 
+#include <QColor>
 #include <QEventLoop>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -146,6 +147,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->property("moving").toBool());
         QCOMPARE(header->height(), 56.0);
         QVERIFY(m_gui.find(QStringLiteral("detailTitle")));
+        // Folded, the title takes the bar's own text colour (it stayed white on the white light bar).
+        QCOMPARE(m_gui.find(QStringLiteral("detailTitle"))->property("color").value<QColor>().name(),
+                 m_gui.theme()->property("titleBarForeground").value<QColor>().name());
         QVERIFY(!m_gui.find(QStringLiteral("addPhotoButton")));
         m_gui.screenshot(QStringLiteral("place-400-header-collapsed"));
 
