@@ -60,10 +60,7 @@ DestinationProvider* KolaviaApp::destinations()
         connect(settings(), &SettingsProvider::languageCodeChanged, m_destinations, [this] {
             if (!m_auth || !m_auth->signedIn())
                 return;
-            SearchArgs sameSearch;
-            sameSearch.q = m_destinations->q();
-            sameSearch.category = m_destinations->category();
-            m_destinations->search(sameSearch);
+            m_destinations->search(m_destinations->sameSearch());
             m_destinations->loadRecommendations();
         });
     }

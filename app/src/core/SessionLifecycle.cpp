@@ -114,11 +114,8 @@ QCoro::Task<> SessionLifecycle::catchUp()
     }
 
     DestinationProvider* destinations = m_app.destinations();
-    SearchArgs sameSearch;
-    sameSearch.q = destinations->q();
-    sameSearch.category = destinations->category();
     QCoro::Task<> favorites = m_app.favorites()->loadAsync();
-    QCoro::Task<> search = destinations->search(sameSearch);
+    QCoro::Task<> search = destinations->search(destinations->sameSearch());
     QCoro::Task<> recommendations = destinations->loadRecommendationsAsync();
     co_await std::move(favorites);
     co_await std::move(search);

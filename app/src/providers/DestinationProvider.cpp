@@ -9,7 +9,6 @@
 #include "core/NotifyingAssign.h"
 #include "core/TextFold.h"
 #include "models/JsonFields.h"
-#include "models/ParseError.h"
 #include "providers/CatalogueAnswers.h"
 #include "providers/DestinationCache.h"
 

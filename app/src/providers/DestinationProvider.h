@@ -76,6 +76,15 @@ public:
 
     // Never throws: a failure is kept in `error` unless the offline copy stood in.
     QCoro::Task<> search(SearchArgs args);
+    // The arguments that run the current search again: its text and category (the store keeps its
+    // prices and radius).
+    SearchArgs sameSearch() const
+    {
+        SearchArgs args;
+        args.q = m_q;
+        args.category = m_category;
+        return args;
+    }
     QCoro::Task<> loadRecommendationsAsync();
     // From `destinations` only; never asks the backend.
     std::optional<Destination> byId(const QString& id) const;
