@@ -446,6 +446,29 @@ TEST_P(AccountsTest, RegistrationsFromOneAddressAreLimitedPerWindow)
     EXPECT_EQ(elsewhere.status, 201) << elsewhere.body;
 }
 
+TEST_P(AccountsTest, RegistrationsCountForOneHour)
+{
+    for (int account = 1; account <= 10; ++account)
+        ASSERT_EQ(call("POST", "/register", newAccount("user" + std::to_string(account) + "@x.cm")).status, 201)
+            << account;
+    const auto database = openDatabase();
+    struct Case
+    {
+        std::int64_t ageSeconds;
+        int status;
+    };
+    for (const Case c : {Case{3599, 429}, Case{3600, 201}}) {
+        const std::int64_t now = secondWithTimeLeft();
+        database->withConnection(
+            [&](db::Connection& connection) { connection.exec("UPDATE registrations SET registered_at = ?", {now - c.ageSeconds}); });
+        const HttpAnswer answer = call("POST", "/register", newAccount("late@x.cm"));
+        EXPECT_EQ(answer.status, c.status) << "aged " << c.ageSeconds << " s: " << answer.body;
+        if (answer.status == 429) {
+            EXPECT_EQ(answer.header("retry-after"), "1") << "the last second of the window";
+        }
+    }
+}
+
 TEST_P(AccountsTest, TheRegistrationCountHoldsAcrossServersAndRestarts)
 {
     settings.auth.maxRegistrations = 2;

@@ -188,20 +188,54 @@ TEST_P(DestinationPhotosTest, WhatIsNoWholeImageIsRefusedAndLeavesNoFile)
     EXPECT_EQ(imagesOfPlace(), boost::json::array{});
 }
 
-TEST_P(DestinationPhotosTest, APictureOfTooManyPixelsIsRefusedBeforeItIsDecoded)
+TEST_P(DestinationPhotosTest, APictureOfMoreThan50MegapixelsIsRefusedBeforeItIsDecoded)
 {
-    // A small JPEG whose frame header announces 10000 x 10000 pixels (a JPEG header has no checksum).
-    std::string bomb = encoded(gradient(64, 48, false), ".jpg");
-    const std::size_t frame = bomb.find("\xFF\xC0");
-    ASSERT_NE(frame, std::string::npos) << "a baseline JPEG";
-    bomb.replace(frame + 5, 4, "\x27\x10\x27\x10");
+    const std::string tooLarge = "The image is larger than 50 megapixels";
+    struct Case
+    {
+        const char* size;   // the frame header's height and width, big-endian
+        bool refusedForItsSize;
+    };
+    for (const Case c : {Case{"\x27\x10\x27\x10", true},    // 10000 x 10000
+                         Case{"\x13\x89\x27\x10", true},    // 5001 x 10000
+                         Case{"\x13\x88\x27\x10", false}}) {  // 5000 x 10000, exactly 50 000 000 (last: it is kept)
+        // A small JPEG whose frame header announces another size (a JPEG header has no checksum).
+        std::string bomb = encoded(gradient(64, 48, false), ".jpg");
+        const std::size_t frame = bomb.find("\xFF\xC0");
+        ASSERT_NE(frame, std::string::npos) << "a baseline JPEG";
+        bomb.replace(frame + 5, 4, c.size, 4);
 
-    const HttpAnswer answer = uploadPhoto(bomb);
+        const HttpAnswer answer = uploadPhoto(bomb);
 
-    EXPECT_EQ(answer.status, 422) << answer.body;
-    EXPECT_EQ(answer.detail(), "The image is larger than 50 megapixels");
-    EXPECT_EQ(filesIn(temporaryFolder()), 0u);
-    EXPECT_EQ(filesIn(photoFolder()), 0u);
+        EXPECT_EQ(filesIn(temporaryFolder()), 0u);
+        if (!c.refusedForItsSize) {
+            // Decoded: what its few bytes hold is the picture (the rest is left grey).
+            EXPECT_EQ(answer.status, 200) << answer.body;
+            continue;
+        }
+        EXPECT_EQ(answer.status, 422) << answer.body;
+        EXPECT_EQ(answer.detail(), tooLarge);
+        EXPECT_EQ(filesIn(photoFolder()), 0u);
+    }
+}
+
+TEST_P(DestinationPhotosTest, AnUploadOf10MiBIsReadAndALargerOneRefusedFromItsHeaders)
+{
+    constexpr std::size_t uploadLimit = 10 * 1024 * 1024;
+    // Not a picture: an upload at the limit is read to its end and refused for what it holds.
+    const std::string atTheLimit = photoForm(std::string(uploadLimit - photoForm("").size(), 'z'));
+    ASSERT_EQ(atTheLimit.size(), uploadLimit);
+    const HttpAnswer read = upload(atTheLimit, token);
+    EXPECT_EQ(read.status, 415) << read.body;
+
+    HttpConnection connection(port(), std::chrono::seconds(5));
+    ASSERT_TRUE(connection.send("POST /destinations/" + placeId + "/photos HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                + "Authorization: Bearer " + token + "\r\nAccept-Language: en\r\n"
+                                + "Content-Type: multipart/form-data; boundary=" + boundary
+                                + "\r\nContent-Length: " + std::to_string(uploadLimit + 1) + "\r\n\r\n"));
+    const HttpAnswer refused = connection.readAnswer();
+    EXPECT_EQ(refused.status, 413) << refused.body;
+    EXPECT_EQ(refused.detail(), "Request body too large");
 }
 
 TEST_P(DestinationPhotosTest, OnlySignedInUsersAndKnownPlaces)

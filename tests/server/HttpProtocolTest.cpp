@@ -148,15 +148,26 @@ TEST_F(HttpProtocolTest, AChunkedBodyGrowingPastTheLimitIsCut)
     EXPECT_EQ(answer.detail(), "Corps de requête trop volumineux");
 }
 
-TEST_F(HttpProtocolTest, ATooLargeHeaderIsRefused)
+TEST_F(HttpProtocolTest, AHeaderOfUpTo8KiBIsReadAndALargerOneRefused)
 {
-    HttpConnection connection(port());
-    ASSERT_TRUE(connection.send(requestHead("GET /health HTTP/1.1", "X-Padding: " + std::string(9000, 'x') + "\r\n")));
+    constexpr std::size_t headerLimit = 8 * 1024;   // request line and final blank line included
+    for (const std::size_t size : {headerLimit, headerLimit + 1, std::size_t{9000}}) {
+        const std::string bare = requestHead("GET /health HTTP/1.1", "X-Padding: \r\n");
+        const std::string head = requestHead("GET /health HTTP/1.1",
+                                             "X-Padding: " + std::string(size - bare.size(), 'x') + "\r\n");
+        ASSERT_EQ(head.size(), size);
+        HttpConnection connection(port());
+        ASSERT_TRUE(connection.send(head));
 
-    const HttpAnswer answer = connection.readAnswer();
+        const HttpAnswer answer = connection.readAnswer();
 
-    EXPECT_EQ(answer.status, 431);
-    EXPECT_EQ(answer.detail(), "En-tête de requête trop volumineux");
+        if (size <= headerLimit) {
+            EXPECT_EQ(answer.status, 200) << size;
+        } else {
+            EXPECT_EQ(answer.status, 431) << size;
+            EXPECT_EQ(answer.detail(), "En-tête de requête trop volumineux") << size;
+        }
+    }
 }
 
 TEST_F(HttpProtocolTest, GarbageIsABadRequest)
@@ -394,6 +405,18 @@ TEST_F(HttpProtocolTest, AnHttp10RequestMayLeaveOutHost)
     ASSERT_TRUE(connection.send("GET /health HTTP/1.0\r\n\r\n"));
 
     EXPECT_EQ(connection.readAnswer().status, 200);
+}
+
+TEST_F(HttpProtocolTest, OneAddressMayKeep256ConnectionsOpen)
+{
+    std::vector<std::unique_ptr<HttpConnection>> open;
+    for (int i = 0; i < 256; ++i)
+        open.push_back(std::make_unique<HttpConnection>(port()));
+    // Connections are taken in the order they came: once the last one is served, all of them are counted.
+    ASSERT_EQ(open.back()->request("GET", "/health").status, 200);
+
+    HttpConnection refused(port());
+    EXPECT_EQ(refused.readAnswer().status, 503);
 }
 
 class ConnectionCapTest : public HttpProtocolTest

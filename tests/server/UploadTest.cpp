@@ -70,11 +70,16 @@ class UploadTest : public SqliteServerTest
 protected:
     void SetUp() override
     {
-        extraRoutes = [this](Server& server) {
-            server.router().add(verb::post, "/test/upload", Body::multipart(uploadLimit), Access::signedIn,
+        settings.upload.fieldBytes = fieldLimit;
+        startWithRouteLimit(uploadLimit);
+    }
+
+    void startWithRouteLimit(std::size_t routeLimit)
+    {
+        extraRoutes = [this, routeLimit](Server& server) {
+            server.router().add(verb::post, "/test/upload", Body::multipart(routeLimit), Access::signedIn,
                                 [this](Request& request) { return describeUpload(keptFolder(), request); });
         };
-        settings.upload.fieldBytes = fieldLimit;
         SqliteServerTest::SetUp();
         token = tokenOfNewUser("uploader@example.cm");
     }
@@ -273,5 +278,52 @@ TEST(MultipartParserTest, TooManyPartsAreRefused)
         FAIL() << "a third part should be refused";
     } catch (const MultipartError& error) {
         EXPECT_EQ(error.problem(), MultipartError::Problem::tooManyParts);
+    }
+}
+
+// The upload limits production runs with (the route's own limit set high enough not to interfere).
+class DefaultUploadLimitsTest : public UploadTest
+{
+protected:
+    void SetUp() override { startWithRouteLimit(4 * 1024 * 1024); }
+};
+
+TEST_F(DefaultUploadLimitsTest, FieldsPartsAndPartHeadersStopJustPastTheirLimit)
+{
+    constexpr std::size_t fieldBytes = 64 * 1024;
+    constexpr std::size_t parts = 32;
+    constexpr std::size_t partHeaderBytes = 4 * 1024;   // one part's header lines, without the blank line
+    const auto manyParts = [](std::size_t count) {
+        std::string body;
+        for (std::size_t i = 0; i < count; ++i)
+            body += fieldPart("f" + std::to_string(i), "x");
+        return body + closing();
+    };
+    const auto paddedHeader = [](std::size_t size) {
+        const std::string disposition = "Content-Disposition: form-data; name=\"a\"\r\nX-Padding: ";
+        return std::string("--") + boundary + "\r\n" + disposition + std::string(size - disposition.size(), 'p')
+             + "\r\n\r\nvalue\r\n" + closing();
+    };
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        int status;
+        std::string detail;
+    };
+    const std::vector<Case> cases{
+        {"field at the limit", fieldPart("a", std::string(fieldBytes, 'x')) + closing(), 200, ""},
+        {"field one byte over", fieldPart("a", std::string(fieldBytes + 1, 'x')) + closing(), 413, "Form part too large"},
+        {"parts at the limit", manyParts(parts), 200, ""},
+        {"one part too many", manyParts(parts + 1), 413, "Too many form parts"},
+        {"part header at the limit", paddedHeader(partHeaderBytes), 200, ""},
+        {"part header one byte over", paddedHeader(partHeaderBytes + 1), 413, "Form part header too large"},
+    };
+    for (const Case& c : cases) {
+        const HttpAnswer answer = upload(c.body);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
+        if (c.status != 200) {
+            EXPECT_EQ(answer.detail(), c.detail) << c.what;
+        }
     }
 }

@@ -174,6 +174,13 @@ asio::awaitable<bool> Session::readHeader(HeaderParser& parser)
             co_await refuse(refusal->response(Language::french), defaultHttpVersion);
         co_return false;
     }
+    // Beast holds to its limit only what it had not parsed yet when more bytes came, so a header a few
+    // dozen bytes over could pass; `bytes` is the whole header it parsed.
+    if (bytes > m_context.settings.http.headerBytes) {
+        co_await refuse(readRefusal(http::error::header_limit)->response(languageOf(parser.get())),
+                        parser.get().version());
+        co_return false;
+    }
     if (auto refusal = framingRefusal(parser.get(), parser.chunked())) {
         co_await refuse(refusal->response(languageOf(parser.get())), parser.get().version());
         co_return false;
