@@ -2,6 +2,7 @@
 // and what goes out with each request.
 #include "CoreTest.h"
 #include "RawHttpServer.h"
+#include "UnansweredListener.h"
 
 #include "core/ApiClient.h"
 #include "core/ApiError.h"
@@ -130,6 +131,33 @@ private Q_SLOTS:
             std::rethrow_exception(failure);
         } catch (const ApiError& error) {
             QCOMPARE(error.kind(), ApiError::Kind::Other);
+        }
+    }
+
+    // The production connect time-out, waited for in real time: 10 s when the backend's port takes no
+    // connection (a dead link), reported as such.
+    void connectTimeOutIsTenSeconds()
+    {
+        constexpr qint64 timeoutMs = 10000;
+        // Qt's coarse timers may end a wait up to 5 % early; a loop that lags on a loaded machine, late.
+        constexpr qint64 earliestMs = timeoutMs * 95 / 100;
+        constexpr qint64 latestMs = timeoutMs + 3000;
+        UnansweredListener unanswered;
+        QVERIFY2(unanswered.listen(), "no listening socket whose queue could be filled");
+        CoreTest::useBackend(unanswered.baseUrl());
+        QElapsedTimer clock;
+        clock.start();
+        const std::exception_ptr failure = failureOfGet();
+        const qint64 elapsed = clock.elapsed();
+        CoreTest::useBackend(m_peer.baseUrl());
+
+        QVERIFY(failure);
+        QVERIFY2(elapsed >= earliestMs && elapsed < latestMs, qPrintable(QString::number(elapsed)));
+        QCOMPARE(ApiClient::errorMessage(failure, m_en), m_en.cannotReachServer());
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError& error) {
+            QCOMPARE(error.kind(), ApiError::Kind::ConnectionTimeout);
         }
     }
 
