@@ -302,6 +302,7 @@ Page {
         }
 
         Row {
+            id: headerActions
             anchors.right: parent.right
             anchors.rightMargin: 10
             y: 10
@@ -367,7 +368,8 @@ Page {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.leftMargin: 20 + 36 * screen.collapse
-            anchors.rightMargin: 20 + 36 * screen.collapse
+            // Collapsed onto the bar, it ends 8 px before the heart, share and QR buttons.
+            anchors.rightMargin: 20 + (headerActions.width - 2) * screen.collapse
             anchors.bottomMargin: 14 + 2 * (1 - screen.collapse)
             text: screen.destination.name
             // White with a shadow over the photo, the bar's own text colour once collapsed onto the bar.

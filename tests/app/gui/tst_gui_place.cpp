@@ -151,6 +151,11 @@ private Q_SLOTS:
         QCOMPARE(m_gui.find(QStringLiteral("detailTitle"))->property("color").value<QColor>().name(),
                  m_gui.theme()->property("titleBarForeground").value<QColor>().name());
         QVERIFY(!m_gui.find(QStringLiteral("addPhotoButton")));
+        // Its long name ends before the heart, share and QR buttons instead of running under them.
+        QQuickItem* title = m_gui.find(QStringLiteral("detailTitle"));
+        QQuickItem* heart = m_gui.find(QStringLiteral("detailFavorite"));
+        QVERIFY(heart);
+        QVERIFY(title->mapToScene(QPointF(title->width(), 0)).x() <= heart->mapToScene(QPointF(0, 0)).x());
         m_gui.screenshot(QStringLiteral("place-400-header-collapsed"));
 
         page->setProperty("contentY", 0);
