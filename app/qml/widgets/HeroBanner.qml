@@ -85,7 +85,10 @@ Rectangle {
 
         Row {
             spacing: 28
-            MiniStat { value: String(banner.placeCount); label: App.settings.s.statPlaces }
+            MiniStat {
+                value: String(banner.placeCount)
+                label: banner.placeCount === 1 ? App.settings.s.statPlace : App.settings.s.statPlaces
+            }
             MiniStat { value: String(Categories.count); label: App.settings.s.statCategories }
             MiniStat { value: String(banner.tripCount); label: App.settings.s.statTrips }
         }

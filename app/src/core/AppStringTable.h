@@ -29,6 +29,7 @@
     X(submitPlaceTitle, "Ajouter un lieu", "Add a place") \
     X(dashSubtitle, "Où sortons-nous aujourd'hui ?", "Where are we going today?") \
     X(statPlaces, "Lieux", "Places") \
+    X(statPlace, "Lieu", "Place") \
     X(statCategories, "Catégories", "Categories") \
     X(statTrips, "Vos sorties", "Your trips") \
     /* Onboarding */ \

@@ -220,7 +220,9 @@ QCoro::Task<> DestinationDetailState::uploadPhotoAsync(QUrl file)
     try {
         const ApiResponse answer = co_await ApiClient::instance().postMultipart(
             photosPath(m_destination.id), PhotoUploadForm::make(QFileInfo(picked).fileName(), bytes),
-            {.receiveTimeout = AppConstants::photoUploadTimeout, .sendTimeout = AppConstants::photoUploadTimeout});
+            {.receiveTimeout = AppConstants::photoUploadTimeout,
+             .sendTimeout = AppConstants::photoUploadTimeout,
+             .languageCode = std::nullopt});
         photos = photosOf(answer.body);
     } catch (...) {
         failure = std::current_exception();

@@ -255,6 +255,18 @@ private Q_SLOTS:
         m_gui.screenshot(QStringLiteral("nav-search-kept-400"));
     }
 
+    // One place found: the count and the banner's figure agree in number.
+    void oneResultIsCountedInTheSingular()
+    {
+        QVERIFY(m_gui.openHome({1280, 900}));
+        QVERIFY(m_gui.type(QStringLiteral("searchField"), QStringLiteral("Calafatas")));
+        QTest::keyClick(m_gui.window(), Qt::Key_Return);
+        QTRY_COMPARE(m_gui.textOf(QStringLiteral("placesCount")), QStringLiteral("1 lieu trouvé"));
+        const QStringList texts = m_gui.visibleTexts(m_gui.find(QStringLiteral("heroBanner")));
+        QVERIFY2(texts.contains(QStringLiteral("Lieu")) && !texts.contains(QStringLiteral("Lieux")),
+                 qPrintable(texts.join(QStringLiteral(" | "))));
+    }
+
     // A new result starts at its top, header included: the banner and the count show again.
     void newResultStartsAtTheTop()
     {
