@@ -12,6 +12,7 @@ set(KOLAVIA_CORE_SOURCES
   src/core/ApiResponse.h
   src/core/ApiError.h src/core/ApiError.cpp
   src/core/ApiClient.h src/core/ApiClient.cpp
+  src/core/ConnectWatch.h src/core/ConnectWatch.cpp
   src/core/Keyring.h
   src/core/SecretServiceKeyring.h src/core/SecretServiceKeyring.cpp
   src/core/TokenStore.h src/core/TokenStore.cpp

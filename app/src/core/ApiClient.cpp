@@ -4,6 +4,7 @@
 #include "core/ApiError.h"
 #include "core/AppConstants.h"
 #include "core/AppStrings.h"
+#include "core/ConnectWatch.h"
 #include "core/DeleteLater.h"
 #include "core/LanguageCode.h"
 #include "core/TokenStore.h"
@@ -58,7 +59,7 @@ QJsonValue decodeBody(const QByteArray& bytes, const QByteArray& contentType)
     return QString::fromUtf8(bytes);
 }
 
-ApiError::Kind transportFailureKind(QNetworkReply::NetworkError error, bool requestSent)
+ApiError::Kind transportFailureKind(QNetworkReply::NetworkError error, bool connected)
 {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
@@ -71,9 +72,9 @@ ApiError::Kind transportFailureKind(QNetworkReply::NetworkError error, bool requ
     case QNetworkReply::ProxyTimeoutError:
         return ApiError::Kind::ConnectionError;
     case QNetworkReply::TimeoutError:
-        // Qt reports its transfer time-out this way too; only before the request went out is it a
+        // Qt reports its transfer time-out this way too; only before the request was connected is it a
         // failure to connect.
-        return requestSent ? ApiError::Kind::Other : ApiError::Kind::ConnectionTimeout;
+        return connected ? ApiError::Kind::Other : ApiError::Kind::ConnectionTimeout;
     default:
         return ApiError::Kind::Other;
     }
@@ -174,52 +175,35 @@ QCoro::Task<ApiResponse> ApiClient::send(Request request)
     }
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
 
-    // The connect time-out ends once the request has gone out (or its body has started to).
-    bool requestSent = false;
-    bool connectTimedOut = false;
+    ConnectWatch connectWatch(reply.get(), request.multipart || (request.json && !request.json->isEmpty()));
     bool sendTimedOut = false;
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), [&] {
-        connectTimedOut = true;
-        reply->abort();
-    });
     QTimer sendTimer;
     sendTimer.setSingleShot(true);
     QObject::connect(&sendTimer, &QTimer::timeout, reply.get(), [&] {
         sendTimedOut = true;
         reply->abort();
     });
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, [&] {
-        requestSent = true;
-        connectTimer.stop();
-        sendTimer.stop();
-    });
-    // Any other sign of an open connection counts as well.
-    QObject::connect(reply.get(), &QNetworkReply::encrypted, &connectTimer, qOverload<>(&QTimer::stop));
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &connectTimer, qOverload<>(&QTimer::stop));
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &connectTimer, [&](qint64 sent, qint64 total) {
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &sendTimer, qOverload<>(&QTimer::stop));
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &sendTimer, [&](qint64 sent, qint64 total) {
         if (sent <= 0)
             return;
-        connectTimer.stop();
         if (request.options.sendTimeout && sent < total)
             sendTimer.start(*request.options.sendTimeout);
         else
             sendTimer.stop();
     });
-    connectTimer.start(AppConstants::connectTimeout);
 
     co_await reply.get();
-    connectTimer.stop();
+    connectWatch.stop();
     sendTimer.stop();
 
     const QNetworkReply::NetworkError error = reply->error();
-    if (connectTimedOut)
+    if (connectWatch.timedOut())
         throw ApiError(ApiError::Kind::ConnectionTimeout, QStringLiteral("connection time-out"));
     if (sendTimedOut)
         throw ApiError(ApiError::Kind::Other, QStringLiteral("send time-out"));
     if (isTransportFailure(error))
-        throw ApiError(transportFailureKind(error, requestSent), reply->errorString());
+        throw ApiError(transportFailureKind(error, connectWatch.connected()), reply->errorString());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())

@@ -11,6 +11,9 @@ using namespace std::chrono_literals;
 // Backend client
 inline constexpr std::chrono::milliseconds connectTimeout = 10s;
 inline constexpr std::chrono::milliseconds receiveTimeout = 15s;
+// Past the connect time-out with no sign of a connection, how long the server's port is given to take
+// one before the request is given up (ConnectWatch).
+inline constexpr std::chrono::milliseconds connectProbeTimeout = 3s;
 
 // Session token
 inline constexpr char keyringService[] = "kolavia";

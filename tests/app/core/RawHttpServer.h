@@ -39,6 +39,7 @@ public:
     void close();
     bool isListening() const { return m_server.isListening(); }
     QString baseUrl() const;
+    quint16 port() const { return m_port; }
 
     // An empty answer keeps every connection open without a byte in return.
     void setAnswer(QByteArray answer) { m_answer = std::move(answer); }

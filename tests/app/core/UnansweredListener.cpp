@@ -1,11 +1,18 @@
 #include "UnansweredListener.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+
+// Beyond this many, the queue is taken to be unbounded and the port of no use.
+constexpr int maxFillers = 16;
+// A connection not made within this on loopback is left waiting by the kernel.
+constexpr int connectWaitMs = 300;
 
 sockaddr_in loopback(unsigned short port)
 {
@@ -20,24 +27,46 @@ sockaddr_in loopback(unsigned short port)
 
 UnansweredListener::~UnansweredListener()
 {
-    if (m_filler >= 0)
-        ::close(m_filler);
-    if (m_listener >= 0)
-        ::close(m_listener);
+    close();
 }
 
-bool UnansweredListener::listen()
+void UnansweredListener::close()
+{
+    for (const int filler : m_fillers)
+        ::close(filler);
+    m_fillers.clear();
+    if (m_listener >= 0)
+        ::close(m_listener);
+    m_listener = -1;
+}
+
+bool UnansweredListener::listen(unsigned short port)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopback(port);
     socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+    const int reuse = 1;   // the port may have just been let go by another listener
+    if (m_listener < 0 || ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
+        || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::listen(m_listener, 0) != 0
         || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return false;
-    m_port = ntohs(address.sin_port);
-    // With a backlog of 0 the queue holds one connection; this one fills it.
-    m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in target = loopback(m_port);
-    return m_filler >= 0 && ::connect(m_filler, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
+    // The kernel may queue a connection or two beyond the backlog: connections are made until one waits.
+    const sockaddr_in target = loopback(ntohs(address.sin_port));
+    for (int i = 0; i < maxFillers; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (filler < 0)
+            return false;
+        if (::connect(filler, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0 && errno != EINPROGRESS) {
+            ::close(filler);
+            return false;
+        }
+        pollfd ready{filler, POLLOUT, 0};
+        if (::poll(&ready, 1, connectWaitMs) == 0) {
+            ::close(filler);
+            return true;
+        }
+        m_fillers.push_back(filler);
+    }
+    return false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <vector>
 
-// A loopback port that takes no new connection: it listens with an accept queue of one, filled at once
-// by a connection of its own and never accepted, so the kernel drops every later connection attempt
-// and a client waits on its connect time-out, as behind a dead link.
+// A loopback port that takes no new connection: it listens with the smallest accept queue, filled at
+// once by connections of its own that are never accepted, so the kernel drops every later connection
+// attempt and a client waits on its connect time-out, as behind a dead link.
 class UnansweredListener
 {
 public:
@@ -13,11 +13,12 @@ public:
     UnansweredListener(const UnansweredListener&) = delete;
     UnansweredListener& operator=(const UnansweredListener&) = delete;
 
-    bool listen();
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    // On the given loopback port (0: a free one); false when it cannot be had or its queue filled.
+    bool listen(unsigned short port = 0);
+    // Frees the port; every connection left waiting on it is then refused.
+    void close();
 
 private:
     int m_listener = -1;
-    int m_filler = -1;
-    unsigned short m_port = 0;
+    std::vector<int> m_fillers;
 };

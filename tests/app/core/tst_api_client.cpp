@@ -134,33 +134,6 @@ private Q_SLOTS:
         }
     }
 
-    // The production connect time-out, waited for in real time: 10 s when the backend's port takes no
-    // connection (a dead link), reported as such.
-    void connectTimeOutIsTenSeconds()
-    {
-        constexpr qint64 timeoutMs = 10000;
-        // Qt's coarse timers may end a wait up to 5 % early; a loop that lags on a loaded machine, late.
-        constexpr qint64 earliestMs = timeoutMs * 95 / 100;
-        constexpr qint64 latestMs = timeoutMs + 3000;
-        UnansweredListener unanswered;
-        QVERIFY2(unanswered.listen(), "no listening socket whose queue could be filled");
-        CoreTest::useBackend(unanswered.baseUrl());
-        QElapsedTimer clock;
-        clock.start();
-        const std::exception_ptr failure = failureOfGet();
-        const qint64 elapsed = clock.elapsed();
-        CoreTest::useBackend(m_peer.baseUrl());
-
-        QVERIFY(failure);
-        QVERIFY2(elapsed >= earliestMs && elapsed < latestMs, qPrintable(QString::number(elapsed)));
-        QCOMPARE(ApiClient::errorMessage(failure, m_en), m_en.cannotReachServer());
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiError& error) {
-            QCOMPARE(error.kind(), ApiError::Kind::ConnectionTimeout);
-        }
-    }
-
     void errorsThatAreNotRequestFailures()
     {
         QCOMPARE(ApiClient::errorMessage(std::make_exception_ptr(ParseError("no id")), m_fr), m_fr.somethingWrong());
@@ -257,6 +230,69 @@ private Q_SLOTS:
         QCOMPARE(response.status, 201);
         QVERIFY(m_peer.lastHeader("Content-Type").startsWith("multipart/form-data; boundary="));
         QVERIFY(m_peer.lastRequest().contains("JPEGDATA"));
+    }
+
+    // The production time-outs, waited for in real time: a port that takes no connection (a dead link)
+    // fails after the 10 s connect time-out and the 3 s look at the port; a server that takes the request
+    // is given 15 s of silence, so one that answers after 12 s is heard.
+    void defaultTimeOuts_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("answerAfterMs");   // -1: never
+        QTest::addColumn<qint64>("expectedMs");
+        QTest::addColumn<int>("failureKind");     // -1: no failure
+        QTest::newRow("silent server") << QStringLiteral("peer") << -1 << qint64(15000) << int(ApiError::Kind::Other);
+        QTest::newRow("slow server") << QStringLiteral("peer") << 12000 << qint64(12000) << -1;
+        QTest::newRow("dead link") << QStringLiteral("unanswered") << -1 << qint64(13000)
+                                   << int(ApiError::Kind::ConnectionTimeout);
+    }
+
+    void defaultTimeOuts()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, answerAfterMs);
+        QFETCH(qint64, expectedMs);
+        QFETCH(int, failureKind);
+        // Qt's coarse timers may end a wait up to 5 % early; a loop that lags on a loaded machine, late.
+        const qint64 earliestMs = expectedMs * 95 / 100;
+        const qint64 latestMs = expectedMs + 3000;
+        // The requests of this process go to the peer's port, so the port itself stops taking connections.
+        UnansweredListener unanswered;
+        if (backend == QLatin1String("unanswered")) {
+            m_peer.close();
+            QVERIFY2(unanswered.listen(m_peer.port()), "the peer's port could not be had with a full queue");
+        }
+        if (answerAfterMs >= 0) {
+            m_peer.setResponder([answerAfterMs](const RawHttpServer::Request&) {
+                return RawHttpServer::Reply{RawHttpServer::json(200, R"({"id": "u1"})"),
+                                            std::chrono::milliseconds(answerAfterMs)};
+            });
+        } else {
+            m_peer.setAnswer({});
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const CoreTest::Settled<ApiResponse> outcome =
+            QCoro::waitFor(CoreTest::settle(ApiClient::instance().get(QStringLiteral("/me"))));
+        const qint64 elapsed = clock.elapsed();
+        if (backend == QLatin1String("unanswered")) {
+            unanswered.close();
+            QVERIFY(m_peer.listen());
+        }
+        m_peer.setResponder({});
+
+        QVERIFY2(elapsed >= earliestMs && elapsed < latestMs, qPrintable(QString::number(elapsed)));
+        if (failureKind < 0) {
+            QVERIFY(!outcome.failure);
+            QCOMPARE(outcome.value->status, 200);
+            return;
+        }
+        QVERIFY(outcome.failure);
+        try {
+            std::rethrow_exception(outcome.failure);
+        } catch (const ApiError& error) {
+            QCOMPARE(int(error.kind()), failureKind);
+        }
     }
 };
 
