@@ -172,6 +172,7 @@ Page {
         dragMargin: screen.wide ? 0 : undefined
         padding: 0
         background: null
+        Overlay.modal: Rectangle { color: AppTheme.scrim }
 
         AppDrawer {
             anchors.fill: parent

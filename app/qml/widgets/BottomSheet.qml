@@ -15,6 +15,7 @@ Drawer {
     height: Math.min(body.implicitHeight + 48, parent ? parent.height : body.implicitHeight + 48)
     interactive: opened
     padding: 0
+    Overlay.modal: Rectangle { color: AppTheme.scrim }
 
     background: Item {
         Rectangle {

@@ -16,6 +16,7 @@ Dialog {
     width: Math.min(340, parent ? parent.width - 32 : 340)
     modal: true
     padding: 20
+    Overlay.modal: Rectangle { color: AppTheme.scrim }
 
     background: Rectangle {
         radius: AppTheme.cardRadius

@@ -175,7 +175,8 @@ QCoro::Task<ApiResponse> ApiClient::send(Request request)
     }
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
 
-    ConnectWatch connectWatch(reply.get(), request.multipart || (request.json && !request.json->isEmpty()));
+    ConnectWatch connectWatch(reply.get(), AppConstants::connectTimeout,
+                              request.multipart || (request.json && !request.json->isEmpty()));
     bool sendTimedOut = false;
     QTimer sendTimer;
     sendTimer.setSingleShot(true);

@@ -92,6 +92,7 @@ class AppTheme : public QObject
     Q_PROPERTY(int listBottomInset READ listBottomInset CONSTANT)
     Q_PROPERTY(int wheelStep READ wheelStep CONSTANT)
     Q_PROPERTY(int toolTipDelay READ toolTipDelay CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     Q_PROPERTY(int minWindowWidth READ minWindowWidth CONSTANT)
     Q_PROPERTY(int minWindowHeight READ minWindowHeight CONSTANT)
 
@@ -193,6 +194,8 @@ public:
     // A pointer that rests this long on a button shows its tooltip; one that taps at once (a page then
     // slides over the button) shows none.
     static int toolTipDelay() { return 600; }
+    // Behind a drawer or a sheet, in both themes (the dark style's own dim lightened the page).
+    static QColor scrim() { return QColor::fromRgbF(0, 0, 0, 0.54f); }
     // The narrowest phone layout in which every screen still works.
     static int minWindowWidth() { return 360; }
     static int minWindowHeight() { return 560; }

@@ -4,7 +4,8 @@
 
 #include <QNetworkReply>
 
-ConnectWatch::ConnectWatch(QNetworkReply* reply, bool carriesBody) : m_reply(reply), m_carriesBody(carriesBody)
+ConnectWatch::ConnectWatch(QNetworkReply* reply, std::chrono::milliseconds timeout, bool carriesBody)
+    : m_reply(reply), m_carriesBody(carriesBody)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ConnectWatch::expire);
@@ -18,7 +19,7 @@ ConnectWatch::ConnectWatch(QNetworkReply* reply, bool carriesBody) : m_reply(rep
     });
     connect(&m_probe, &QTcpSocket::connected, this, &ConnectWatch::markConnected);
     connect(&m_probe, &QTcpSocket::errorOccurred, this, &ConnectWatch::giveUp);
-    m_timer.start(AppConstants::connectTimeout);
+    m_timer.start(timeout);
 }
 
 void ConnectWatch::stop()

@@ -4,9 +4,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
+
 class QNetworkReply;
 
-// The connect time-out of one backend request: the reply is aborted when it has not connected in time.
+// The connect time-out of one request: the reply is aborted when it has not connected in time.
 // Qt 6.4 says that a request went out (QNetworkReply::requestSent) only when it carries a body; for one
 // without, the time-out can come while the server is merely slow to answer. So when it comes with no sign
 // of a connection, the server's port is asked directly whether it takes connections: if it does, the
@@ -16,7 +18,7 @@ class ConnectWatch : public QObject
     Q_OBJECT
 
 public:
-    ConnectWatch(QNetworkReply* reply, bool carriesBody);
+    ConnectWatch(QNetworkReply* reply, std::chrono::milliseconds timeout, bool carriesBody);
 
     // Aborted for want of a connection.
     bool timedOut() const { return m_timedOut; }

@@ -2,13 +2,13 @@
 
 #include "core/ApiConstants.h"
 #include "core/AppConstants.h"
+#include "core/ConnectWatch.h"
 #include "core/DeleteLater.h"
 #include "services/CancelToken.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
-#include <QTimer>
 
 namespace {
 
@@ -44,17 +44,10 @@ QCoro::Task<QByteArray> ImageClient::get(QString url, std::shared_ptr<CancelToke
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.get(requestFor(url)));
     QObject::connect(cancel.get(), &CancelToken::cancelled, reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
 
-    // The connect time-out ends with the first sign of an open connection.
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, qOverload<>(&QTimer::stop));
-    QObject::connect(reply.get(), &QNetworkReply::encrypted, &connectTimer, qOverload<>(&QTimer::stop));
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &connectTimer, qOverload<>(&QTimer::stop));
-    connectTimer.start(AppConstants::imageConnectTimeout);
+    ConnectWatch connectWatch(reply.get(), AppConstants::imageConnectTimeout, false);
 
     co_await reply.get();
-    connectTimer.stop();
+    connectWatch.stop();
 
     if (cancel->isCancelled())
         throw Cancelled();

@@ -51,8 +51,9 @@ bool UnansweredListener::listen(unsigned short port)
         || ::listen(m_listener, 0) != 0
         || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return false;
+    m_port = ntohs(address.sin_port);
     // The kernel may queue a connection or two beyond the backlog: connections are made until one waits.
-    const sockaddr_in target = loopback(ntohs(address.sin_port));
+    const sockaddr_in target = loopback(m_port);
     for (int i = 0; i < maxFillers; ++i) {
         const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (filler < 0)

@@ -17,8 +17,10 @@ public:
     bool listen(unsigned short port = 0);
     // Frees the port; every connection left waiting on it is then refused.
     void close();
+    unsigned short port() const { return m_port; }
 
 private:
     int m_listener = -1;
     std::vector<int> m_fillers;
+    unsigned short m_port = 0;
 };

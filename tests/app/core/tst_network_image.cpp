@@ -3,8 +3,10 @@
 #include "CoreTest.h"
 #include "ManualClock.h"
 #include "RawHttpServer.h"
+#include "UnansweredListener.h"
 
 #include "core/AppConstants.h"
+#include "services/CancelToken.h"
 #include "services/ImageByteCache.h"
 #include "services/ImageClient.h"
 #include "services/NetworkImageLoader.h"
@@ -97,6 +99,10 @@ private Q_SLOTS:
             const QByteArray path = request.target();
             if (path.startsWith("/empty"))
                 return RawHttpServer::Reply{RawHttpServer::answer(200, "image/png", {})};
+            if (path.startsWith("/silent"))
+                return RawHttpServer::Reply{};
+            if (path.startsWith("/slow"))
+                return RawHttpServer::Reply{RawHttpServer::answer(200, "image/png", pngBytes()), 8s};
             int& failures = m_failuresLeft[path];
             if (failures < 0 || failures-- > 0)
                 return RawHttpServer::Reply{RawHttpServer::json(500, R"({"detail": "boom"})")};
@@ -279,6 +285,41 @@ private Q_SLOTS:
         QCOMPARE(runWaits(loader, clock), (Waits{600, 1200}));
         QCOMPARE(loader.status(), QStringLiteral("failed"));
         QCOMPARE(m_peer.requestCount(), 3);
+    }
+
+    // The production time-outs of a picture, waited for in real time: a port that takes no connection
+    // fails after the 6 s connect time-out and the 3 s look at the port; a server that took the request is
+    // given 10 s of silence, so a picture that starts coming after 8 s arrives.
+    void timeOuts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("expectedMs");
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("slow server") << QStringLiteral("/slow.png") << qint64(8000) << true;
+        QTest::newRow("silent server") << QStringLiteral("/silent.png") << qint64(10000) << false;
+        QTest::newRow("dead link") << QString() << qint64(9000) << false;
+    }
+
+    void timeOuts()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, expectedMs);
+        QFETCH(bool, arrives);
+        UnansweredListener deadPort;
+        QString url = m_peer.baseUrl() + path;
+        if (path.isEmpty()) {
+            QVERIFY(deadPort.listen());
+            url = QStringLiteral("http://127.0.0.1:%1/dead.png").arg(deadPort.port());
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const CoreTest::Settled<QByteArray> outcome =
+            QCoro::waitFor(CoreTest::settle(ImageClient::instance().get(url, std::make_shared<CancelToken>())));
+        const qint64 elapsed = clock.elapsed();
+
+        // Qt's coarse timers may end a wait up to 5 % early; a loop that lags on a loaded machine, late.
+        QVERIFY2(elapsed >= expectedMs * 95 / 100 && elapsed < expectedMs + 3000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(bool(outcome.value), arrives);
     }
 
     void providerDecodesTheCachedBytes()

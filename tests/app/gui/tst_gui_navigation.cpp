@@ -206,10 +206,16 @@ private Q_SLOTS:
         GuiHarness::setPreference(QStringLiteral("theme_mode"), QStringLiteral("dark"));
         GuiHarness::setPreference(QStringLiteral("language_code"), QStringLiteral("en"));
         QVERIFY(m_gui.openHome({1280, 900}, false));
+        QQuickItem* home = m_gui.find(QStringLiteral("homeScreen"));
+        const QPointF behindTheDrawer(900, 30);   // the header bar, right of where the drawer ends
+        const QColor open = m_gui.pixelAt(home, behindTheDrawer);
         QVERIFY(m_gui.click(QStringLiteral("tabHeaderMenu")));
         QQuickItem* drawer = m_gui.waitFor(QStringLiteral("appDrawer"));
         QVERIFY(m_gui.waitForRest(drawer));
         QCOMPARE(m_gui.textOf(QStringLiteral("drawer_forYou")), QStringLiteral("For you"));
+        // The page behind is dimmed, never lightened (the dark style's own dim was a light veil).
+        const QColor dimmed = m_gui.pixelAt(home, behindTheDrawer);
+        QVERIFY2(dimmed.lightnessF() < open.lightnessF(), qPrintable(open.name() + " -> " + dimmed.name()));
         m_gui.screenshot(QStringLiteral("nav-drawer-1280-en-dark"));
     }
 
