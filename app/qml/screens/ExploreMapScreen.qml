@@ -87,6 +87,9 @@ Page {
                 objectName: "mapNarrowingText"
                 Layout.fillWidth: true
                 text: map.narrowed ? map.narrowingText(screen.language) : ""
+                // Two lines on a phone, so that a search and a category both show.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 13
