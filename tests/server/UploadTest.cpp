@@ -56,6 +56,15 @@ boost::asio::awaitable<Response> describeUpload(fs::path keepFolder, Request& re
         {"user", request.user().userId}, {"fields", std::move(fields)}, {"files", std::move(files)}});
 }
 
+// An upload body and what the server answers it.
+struct BodyCase
+{
+    const char* what;
+    std::string body;
+    int status;
+    std::string detail;
+};
+
 std::string requestHead(const std::string& token, std::size_t length)
 {
     return "POST /test/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + (token.empty() ? "" : "Authorization: Bearer " + token + "\r\n")
@@ -131,14 +140,7 @@ TEST_F(UploadTest, AKeptFileMovesUnderAGeneratedNameWithTheExtensionOfItsType)
 
 TEST_F(UploadTest, BadBodiesAreRefusedWithADetailAndLeaveNoFile)
 {
-    struct Case
-    {
-        const char* what;
-        std::string body;
-        int status;
-        std::string detail;
-    };
-    const std::vector<Case> cases{
+    const std::vector<BodyCase> cases{
         {"truncated", fieldPart("a", "b") + "--" + boundary + "\r\nContent-Disposition: form-data; name=\"c\"\r\n\r\nabc",
          400, "Malformed multipart body: it ends before its closing boundary"},
         {"no closing boundary", fieldPart("a", "b"), 400, "Malformed multipart body: it ends before its closing boundary"},
@@ -159,7 +161,7 @@ TEST_F(UploadTest, BadBodiesAreRefusedWithADetailAndLeaveNoFile)
         {"empty file", filePart("photo", "cat.jpg", "image/jpeg", "") + closing(), 415,
          "Uploaded file must be one of: image/jpeg, image/png, image/webp, image/gif"},
     };
-    for (const Case& c : cases) {
+    for (const BodyCase& c : cases) {
         const HttpAnswer answer = upload(c.body);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
         EXPECT_EQ(answer.detail(), c.detail) << c.what;
@@ -304,14 +306,7 @@ TEST_F(DefaultUploadLimitsTest, FieldsPartsAndPartHeadersStopJustPastTheirLimit)
         return std::string("--") + boundary + "\r\n" + disposition + std::string(size - disposition.size(), 'p')
              + "\r\n\r\nvalue\r\n" + closing();
     };
-    struct Case
-    {
-        const char* what;
-        std::string body;
-        int status;
-        std::string detail;
-    };
-    const std::vector<Case> cases{
+    const std::vector<BodyCase> cases{
         {"field at the limit", fieldPart("a", std::string(fieldBytes, 'x')) + closing(), 200, ""},
         {"field one byte over", fieldPart("a", std::string(fieldBytes + 1, 'x')) + closing(), 413, "Form part too large"},
         {"parts at the limit", manyParts(parts), 200, ""},
@@ -319,7 +314,7 @@ TEST_F(DefaultUploadLimitsTest, FieldsPartsAndPartHeadersStopJustPastTheirLimit)
         {"part header at the limit", paddedHeader(partHeaderBytes), 200, ""},
         {"part header one byte over", paddedHeader(partHeaderBytes + 1), 413, "Form part header too large"},
     };
-    for (const Case& c : cases) {
+    for (const BodyCase& c : cases) {
         const HttpAnswer answer = upload(c.body);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
         if (c.status != 200) {

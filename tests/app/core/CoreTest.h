@@ -115,4 +115,11 @@ inline QString uniqueEmail(const char* name)
            + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral("@example.test");
 }
 
+// Whether a real-time wait of `expectedMs` ended when it should: Qt's coarse timers may end it up to 5 %
+// early, and an event loop that lags on a loaded machine, late.
+inline bool endedOnTime(qint64 elapsedMs, qint64 expectedMs)
+{
+    return elapsedMs >= expectedMs * 95 / 100 && elapsedMs < expectedMs + 3000;
+}
+
 }   // namespace CoreTest

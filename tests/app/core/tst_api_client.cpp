@@ -253,9 +253,6 @@ private Q_SLOTS:
         QFETCH(int, answerAfterMs);
         QFETCH(qint64, expectedMs);
         QFETCH(int, failureKind);
-        // Qt's coarse timers may end a wait up to 5 % early; a loop that lags on a loaded machine, late.
-        const qint64 earliestMs = expectedMs * 95 / 100;
-        const qint64 latestMs = expectedMs + 3000;
         // The requests of this process go to the peer's port, so the port itself stops taking connections.
         UnansweredListener unanswered;
         if (backend == QLatin1String("unanswered")) {
@@ -281,7 +278,7 @@ private Q_SLOTS:
         }
         m_peer.setResponder({});
 
-        QVERIFY2(elapsed >= earliestMs && elapsed < latestMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(CoreTest::endedOnTime(elapsed, expectedMs), qPrintable(QString::number(elapsed)));
         if (failureKind < 0) {
             QVERIFY(!outcome.failure);
             QCOMPARE(outcome.value->status, 200);

@@ -317,8 +317,7 @@ private Q_SLOTS:
             QCoro::waitFor(CoreTest::settle(ImageClient::instance().get(url, std::make_shared<CancelToken>())));
         const qint64 elapsed = clock.elapsed();
 
-        // Qt's coarse timers may end a wait up to 5 % early; a loop that lags on a loaded machine, late.
-        QVERIFY2(elapsed >= expectedMs * 95 / 100 && elapsed < expectedMs + 3000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(CoreTest::endedOnTime(elapsed, expectedMs), qPrintable(QString::number(elapsed)));
         QCOMPARE(bool(outcome.value), arrives);
     }
 
