@@ -67,7 +67,8 @@ ColumnLayout {
     Text {
         objectName: "directionArrowCompassNote"
         Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: 220
+        // Narrow enough that the route summary beside it keeps most of a phone's row.
+        Layout.maximumWidth: 150
         visible: !arrowState.headingKnown
         text: App.settings.s.compassUnavailable
         color: AppTheme.onSurfaceVariant
