@@ -3,6 +3,10 @@
 #include "http/Router.h"
 #include "http/Target.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/system_executor.hpp>
+#include <boost/asio/use_future.hpp>
+
 #include <gtest/gtest.h>
 
 using boost::beast::http::status;
@@ -91,6 +95,43 @@ TEST(RouterTest, ARestParameterTakesTheRemainingSegmentsDecodedOneByOne)
     EXPECT_EQ(statusOf(router, verb::get, "/media/a//b"), status::not_found);
     EXPECT_EQ(statusOf(router, verb::get, "/media/a/%zz"), status::bad_request);
     EXPECT_THROW(router.add(verb::get, "/x/{rest...}/y", Body::none(), Access::anyone, nothing), std::invalid_argument);
+}
+
+TEST(RouterTest, ALiteralSegmentWinsOverAParameterWhateverTheOrderOfRegistration)
+{
+    const auto tagged = [](std::string tag) {
+        return [tag](Request&) -> boost::asio::awaitable<Response> {
+            Response response;
+            response.body = tag;
+            co_return response;
+        };
+    };
+    const auto answer = [](const Router& router, std::string_view path) {
+        Request request;
+        return boost::asio::co_spawn(boost::asio::system_executor(), (*router.match(verb::get, path).handler)(request),
+                                     boost::asio::use_future)
+            .get()
+            .body;
+    };
+    for (const bool literalFirst : {true, false}) {
+        Router router;
+        const auto addLiterals = [&] {
+            router.add(verb::get, "/itineraries/feed", Body::none(), Access::anyone, tagged("feed"));
+            router.add(verb::get, "/media/seed/{name}", Body::none(), Access::anyone, tagged("seed"));
+        };
+        if (literalFirst)
+            addLiterals();
+        router.add(verb::get, "/itineraries/{id}", Body::none(), Access::anyone, tagged("trip"));
+        router.add(verb::get, "/media/{path...}", Body::none(), Access::anyone, tagged("media"));
+        if (!literalFirst)
+            addLiterals();
+
+        EXPECT_EQ(answer(router, "/itineraries/feed"), "feed") << literalFirst;
+        EXPECT_EQ(answer(router, "/itineraries/12"), "trip") << literalFirst;
+        EXPECT_EQ(answer(router, "/media/seed/a.svg"), "seed") << literalFirst;
+        EXPECT_EQ(answer(router, "/media/photos/a.jpg"), "media") << literalFirst;
+        EXPECT_EQ(answer(router, "/media/seed/a/b.svg"), "media") << literalFirst;
+    }
 }
 
 TEST(TargetTest, QueryParametersAreDecodedAndTheFirstWins)

@@ -61,7 +61,20 @@ void Router::add(boost::beast::http::verb method, std::string_view pattern, Body
         if (isRest(route.segments[i]))
             throw std::invalid_argument("only the last segment of a route pattern may take the rest of the path");
     }
-    m_routes.push_back(std::move(route));
+    // Kept most specific first, so that a literal segment wins over a parameter whatever the order of
+    // registration: "/itineraries/feed" before "/itineraries/{id}".
+    const auto after = std::upper_bound(m_routes.begin(), m_routes.end(), route, [](const Route& a, const Route& b) {
+        return specificity(a) < specificity(b);
+    });
+    m_routes.insert(after, std::move(route));
+}
+
+std::vector<int> Router::specificity(const Route& route)
+{
+    std::vector<int> ranks;
+    for (const std::string& segment : route.segments)
+        ranks.push_back(isRest(segment) ? 2 : isParameter(segment) ? 1 : 0);
+    return ranks;
 }
 
 bool Router::fits(const Route& route, const std::vector<std::string_view>& segments)

@@ -14,7 +14,8 @@
 // Maps a method and a path to a coroutine handler and to what the route takes: its body and who may
 // call it. Patterns are literal segments and {name} segments, each matching one non-empty segment:
 // "/destinations/{id}". A last segment {name...} takes one or more non-empty segments, decoded one by
-// one and joined with "/": "/media/{path...}".
+// one and joined with "/": "/media/{path...}". Where several patterns fit a path, the one whose first
+// differing segment is literal wins.
 class Router
 {
 public:
@@ -44,6 +45,8 @@ private:
         Handler handler;
     };
 
+    // Segment by segment: literal 0, parameter 1, rest 2; smaller sorts first.
+    static std::vector<int> specificity(const Route& route);
     static bool fits(const Route& route, const std::vector<std::string_view>& segments);
 
     std::vector<Route> m_routes;
