@@ -306,7 +306,7 @@ TEST_P(AccountsTest, FailuresOlderThanTheWindowNoLongerCount)
     for (int attempt = 1; attempt <= 10; ++attempt)
         ASSERT_EQ(call("POST", "/login", credentials("ada@example.cm", "wrong")).status, 401);
     openDatabase()->withConnection(
-        [](db::Connection& c) { c.exec("UPDATE login_failures SET failed_at = failed_at - 901"); });
+        [](db::Connection& c) { c.exec("UPDATE rate_hits SET hit_at = hit_at - 901 WHERE action = 'failed_sign_in'"); });
 
     EXPECT_EQ(call("POST", "/login", credentials("ada@example.cm", "secret1")).status, 200);
 }
@@ -366,7 +366,7 @@ TEST_P(AccountsTest, FailedLoginsAreCountedPerAddressOverFifteenMinutes)
     };
     const auto database = openDatabase();
     for (const ThrottleCase& c : cases) {
-        database->withConnection([](db::Connection& connection) { connection.exec("DELETE FROM login_failures"); });
+        database->withConnection([](db::Connection& connection) { connection.exec("DELETE FROM rate_hits WHERE action = 'failed_sign_in'"); });
         int sent = 0;
         for (const FailedLogins& failures : c.failures) {
             for (int i = 0; i < failures.count; ++i, ++sent) {
@@ -378,7 +378,7 @@ TEST_P(AccountsTest, FailedLoginsAreCountedPerAddressOverFifteenMinutes)
         }
         const std::int64_t now = secondWithTimeLeft();
         database->withConnection([&](db::Connection& connection) {
-            connection.exec("UPDATE login_failures SET failed_at = ?", {now - c.ageSeconds});
+            connection.exec("UPDATE rate_hits SET hit_at = ? WHERE action = 'failed_sign_in'", {now - c.ageSeconds});
         });
 
         const std::int64_t before = unixNow();
@@ -406,7 +406,7 @@ TEST_P(AccountsTest, HealthChecksTheDatabase)
 
 TEST_P(AccountsTest, AStorageFailureIsAnsweredAsAnInternalErrorWithADetail)
 {
-    openDatabase()->withConnection([](db::Connection& c) { c.execScript("DROP TABLE login_failures"); });
+    openDatabase()->withConnection([](db::Connection& c) { c.execScript("DROP TABLE rate_hits"); });
 
     const HttpAnswer answer = call("POST", "/login", credentials("ada@example.cm", "secret1"));
 
@@ -426,7 +426,7 @@ TEST_P(AccountsTest, RegistrationsFromOneAddressAreLimitedPerWindow)
         ASSERT_EQ(call("POST", "/register", newAccount("user" + std::to_string(account) + "@x.cm")).status, 201)
             << account;
     const std::int64_t firstStored = openDatabase()->withConnection([](db::Connection& c) {
-        return c.query("SELECT MIN(registered_at) FROM registrations").at(0).integer(0);
+        return c.query("SELECT MIN(hit_at) FROM rate_hits WHERE action = 'registration'").at(0).integer(0);
     });
     ASSERT_GE(firstStored, first);
 
@@ -460,7 +460,7 @@ TEST_P(AccountsTest, RegistrationsCountForOneHour)
     for (const Case c : {Case{3599, 429}, Case{3600, 201}}) {
         const std::int64_t now = secondWithTimeLeft();
         database->withConnection(
-            [&](db::Connection& connection) { connection.exec("UPDATE registrations SET registered_at = ?", {now - c.ageSeconds}); });
+            [&](db::Connection& connection) { connection.exec("UPDATE rate_hits SET hit_at = ? WHERE action = 'registration'", {now - c.ageSeconds}); });
         const HttpAnswer answer = call("POST", "/register", newAccount("late@x.cm"));
         EXPECT_EQ(answer.status, c.status) << "aged " << c.ageSeconds << " s: " << answer.body;
         if (answer.status == 429) {

@@ -10,9 +10,8 @@
 #include "core/Texts.h"
 #include "core/Tokens.h"
 #include "db/Database.h"
-#include "db/LoginFailureStore.h"
-#include "db/RegistrationStore.h"
 #include "db/SessionStore.h"
+#include "db/SlidingWindowLimiter.h"
 #include "db/UserStore.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
@@ -44,6 +43,16 @@ void startSession(db::Connection& connection, const ApiContext& context, const s
     sessions.create(tokenHash, userId, now, now + context.settings.auth.tokenLifetime.count());
 }
 
+db::SlidingWindowLimiter registrationLimiter(db::Connection& connection, const AuthPolicy& policy)
+{
+    return {connection, db::LimitedAction::registration, {policy.maxRegistrations, policy.registrationWindow}};
+}
+
+db::SlidingWindowLimiter failedSignInLimiter(db::Connection& connection, const AuthPolicy& policy)
+{
+    return {connection, db::LimitedAction::failedSignIn, {policy.maxFailedLogins, policy.failedLoginWindow}};
+}
+
 HttpError tooManyRequests(TextPair detail, std::chrono::seconds retryAfter)
 {
     return HttpError(status::too_many_requests, detail, {{"Retry-After", std::to_string(retryAfter.count())}});
@@ -66,7 +75,7 @@ asio::awaitable<Response> registerUser(ApiContext& context, HashingQueue& hashin
 
     // Spares the slow hash for a blocked address or a taken e-mail; the transaction below decides.
     context.database.withConnection([&](db::Connection& connection) {
-        if (auto wait = RegistrationStore(connection, context.settings.auth).blockedFor(address, unixNow()))
+        if (auto wait = registrationLimiter(connection, context.settings.auth).blockedFor(address, unixNow()))
             throw tooManyRequests(texts::tooManyRegistrations, *wait);
         if (UserStore(connection).findByEmailKey(emailKey))
             throw HttpError(status::conflict, texts::emailTaken);
@@ -82,7 +91,7 @@ asio::awaitable<Response> registerUser(ApiContext& context, HashingQueue& hashin
     const tokens::Issued token = tokens::issue();
     const std::int64_t now = unixNow();
     context.database.transaction([&](db::Connection& connection) {
-        RegistrationStore registrations(connection, context.settings.auth);
+        auto registrations = registrationLimiter(connection, context.settings.auth);
         registrations.lock(address);
         if (auto wait = registrations.blockedFor(address, now))
             throw tooManyRequests(texts::tooManyRegistrations, *wait);
@@ -104,11 +113,11 @@ asio::awaitable<Response> login(ApiContext& context, HashingQueue& hashing, Requ
     // Each attempt counts as a failure until the password proves right, so that guesses sent in
     // parallel cannot all slip under the limit; the lock makes them count one after another.
     context.database.transaction([&](db::Connection& connection) {
-        LoginFailureStore failures(connection, context.settings.auth);
+        auto failures = failedSignInLimiter(connection, context.settings.auth);
         failures.lock(address);
         if (auto wait = failures.blockedFor(address, started))
             throw tooManyRequests(texts::tooManyLogins, *wait);
-        failures.record(address, emailKey, started);
+        failures.record(address, started, emailKey);
     });
 
     const auto stored = context.database.withConnection([&](db::Connection& connection) {
@@ -129,7 +138,9 @@ asio::awaitable<Response> login(ApiContext& context, HashingQueue& hashing, Requ
     const tokens::Issued token = tokens::issue();
     const std::int64_t now = unixNow();
     context.database.transaction([&](db::Connection& connection) {
-        LoginFailureStore(connection, context.settings.auth).clear(address, emailKey);
+        // Only the failures against this account: signing into one's own account from an address must not
+        // wipe the count of guesses made from it against others.
+        failedSignInLimiter(connection, context.settings.auth).forget(address, emailKey);
         startSession(connection, context, token.hash, stored->user.id, now);
     });
     co_return sessionAnswer(status::ok, token.token, stored->user);

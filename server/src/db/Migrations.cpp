@@ -264,6 +264,23 @@ constexpr Migration migrations[] = {
         CREATE INDEX destination_search_folded_idx ON destination_search USING GIN (folded gin_trgm_ops);
     )sql",
      "", addEnglishTexts},
+    // Failed sign-ins and registrations become rows of one table of limited actions, counted by one
+    // sliding-window limiter (and the coming per-user limits with them).
+    {10, "one table of rate-limited actions", R"sql(
+        CREATE TABLE rate_hits (
+            action TEXT NOT NULL,
+            subject TEXT NOT NULL,
+            tag TEXT NOT NULL DEFAULT '',
+            hit_at BIGINT NOT NULL
+        );
+        CREATE INDEX rate_hits_subject_idx ON rate_hits(action, subject, hit_at);
+        CREATE INDEX rate_hits_time_idx ON rate_hits(action, hit_at);
+        INSERT INTO rate_hits (action, subject, tag, hit_at)
+            SELECT 'failed_sign_in', address, email_key, failed_at FROM login_failures;
+        INSERT INTO rate_hits (action, subject, hit_at) SELECT 'registration', address, registered_at FROM registrations;
+        DROP TABLE login_failures;
+        DROP TABLE registrations;
+    )sql"},
 };
 
 // A step that fails names itself and what it needs, rather than leaving only the driver's message.
