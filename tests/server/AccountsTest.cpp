@@ -79,7 +79,7 @@ TEST_P(AccountsTest, AnEmailIsTakenWhateverItsCaseAndSurroundingSpaces)
                                        object{{"full_name", "Other"}, {"email", email}, {"password", "another1"},
                                               {"preferences", array{}}});
         EXPECT_EQ(answer.status, 409) << email;
-        EXPECT_EQ(answer.body, R"({"detail":"Email already registered"})") << email;
+        EXPECT_EQ(answer.body, R"({"detail":"Email already registered","code":"email_taken","field":"email"})") << email;
     }
 }
 
@@ -128,7 +128,7 @@ TEST_P(AccountsTest, AWrongPasswordAndAnUnknownEmailGetTheSameRefusal)
 
     EXPECT_EQ(wrongPassword.status, 401);
     EXPECT_EQ(unknownEmail.status, 401);
-    EXPECT_EQ(wrongPassword.body, R"({"detail":"Invalid email or password"})");
+    EXPECT_EQ(wrongPassword.body, R"({"detail":"Invalid email or password","code":"invalid_credentials"})");
     EXPECT_EQ(unknownEmail.body, wrongPassword.body);
 }
 
@@ -388,6 +388,7 @@ TEST_P(AccountsTest, FailedLoginsAreCountedPerAddressOverFifteenMinutes)
         EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
         if (c.status == 429 && answer.status == 429) {
             EXPECT_EQ(answer.detail(), "Trop de tentatives de connexion échouées. Réessayez plus tard.") << c.name;
+            EXPECT_EQ(answer.json().at("code"), "rate_limited") << c.name;
             const std::int64_t retryAfter = std::stoll(answer.header("retry-after"));
             // Exact unless a second ended before the server read its clock.
             EXPECT_GE(retryAfter, std::max<std::int64_t>(1, c.retryAfter - (after - now))) << c.name;
@@ -411,7 +412,7 @@ TEST_P(AccountsTest, AStorageFailureIsAnsweredAsAnInternalErrorWithADetail)
     const HttpAnswer answer = call("POST", "/login", credentials("ada@example.cm", "secret1"));
 
     EXPECT_EQ(answer.status, 500);
-    EXPECT_EQ(answer.body, R"({"detail":"Internal server error"})");
+    EXPECT_EQ(answer.body, R"({"detail":"Internal server error","code":"internal"})");
     EXPECT_EQ(call("GET", "/health").status, 200) << "the server keeps serving";
 }
 
@@ -436,6 +437,7 @@ TEST_P(AccountsTest, RegistrationsFromOneAddressAreLimitedPerWindow)
 
     EXPECT_EQ(eleventh.status, 429);
     EXPECT_EQ(eleventh.detail(), "Too many accounts created from this address. Try again later.");
+    EXPECT_EQ(eleventh.json().at("code"), "rate_limited");
     const std::int64_t retryAfter = std::stoll(eleventh.header("retry-after"));
     EXPECT_GE(retryAfter, firstStored + 600 - after);
     EXPECT_LE(retryAfter, firstStored + 600 - before);

@@ -454,7 +454,7 @@ TEST_P(CatalogueTest, AnUnknownIdIsNotFound)
                                  "a%27%20OR%20%271%27=%271", std::string(201, 'a')}) {
         const HttpAnswer answer = call("GET", "/destinations/" + id);
         EXPECT_EQ(answer.status, 404) << id;
-        EXPECT_EQ(answer.body, R"({"detail":"Destination not found"})") << id;
+        EXPECT_EQ(answer.body, R"({"detail":"Destination not found","code":"not_found"})") << id;
     }
 }
 

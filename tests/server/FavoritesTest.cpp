@@ -81,7 +81,7 @@ TEST_P(FavoritesTest, AnUnknownPlaceIsNotFound)
         for (const std::string& id : std::vector<std::string>{"atlantis", "%FF", std::string(201, 'x')}) {
             const HttpAnswer answer = call(method, "/favorites/" + id, std::nullopt, token);
             EXPECT_EQ(answer.status, 404) << method << ' ' << id;
-            EXPECT_EQ(answer.body, R"({"detail":"Destination not found"})") << method << ' ' << id;
+            EXPECT_EQ(answer.body, R"({"detail":"Destination not found","code":"not_found"})") << method << ' ' << id;
         }
     }
     EXPECT_EQ(favoritesOf(token), array{});

@@ -78,7 +78,7 @@ TEST_F(HealthTest, AnUnreachableDatabaseIs503AndItsReturn200Again)
     for (int attempt = 0; attempt < poolAttempts; ++attempt) {
         const HttpAnswer answer = call("GET", "/health");
         EXPECT_EQ(answer.status, 503) << "attempt " << attempt;
-        EXPECT_EQ(answer.body, R"({"detail":"Database unavailable"})") << "attempt " << attempt;
+        EXPECT_EQ(answer.body, R"({"detail":"Database unavailable","code":"unavailable"})") << "attempt " << attempt;
     }
 
     down.reopen();

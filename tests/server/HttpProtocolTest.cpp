@@ -27,7 +27,7 @@ TEST_F(HttpProtocolTest, UnknownPathsAreNotFound)
     for (const std::string target : {"/nothing", "/me/", "/me/avatar/extra", "/ME", "//me"}) {
         const HttpAnswer answer = call("GET", target);
         EXPECT_EQ(answer.status, 404) << target;
-        EXPECT_EQ(answer.body, R"({"detail":"Not found"})") << target;
+        EXPECT_EQ(answer.body, R"({"detail":"Not found","code":"not_found"})") << target;
         EXPECT_EQ(answer.header("content-type"), "application/json");
     }
 }
@@ -94,7 +94,7 @@ TEST_F(HttpProtocolTest, ATooLargeDeclaredBodyIsRefusedBeforeItIsSent)
     const HttpAnswer answer = connection.readAnswer();
 
     EXPECT_EQ(answer.status, 413);
-    EXPECT_EQ(answer.body, R"({"detail":"Corps de requête trop volumineux"})");
+    EXPECT_EQ(answer.body, R"({"detail":"Corps de requête trop volumineux","code":"body_too_large"})");
     EXPECT_TRUE(connection.closedByServer());
 }
 
@@ -166,6 +166,7 @@ TEST_F(HttpProtocolTest, AHeaderOfUpTo8KiBIsReadAndALargerOneRefused)
         } else {
             EXPECT_EQ(answer.status, 431) << size;
             EXPECT_EQ(answer.detail(), "En-tête de requête trop volumineux") << size;
+            EXPECT_EQ(answer.json().at("code"), "header_too_large") << size;
         }
     }
 }
@@ -443,6 +444,7 @@ TEST_F(ConnectionCapTest, ConnectionsBeyondTheCapOfOneAddressAreRefusedUntilOneC
     const HttpAnswer answer = refused.readAnswer();
     EXPECT_EQ(answer.status, 503);
     EXPECT_EQ(answer.detail(), "Trop de connexions ouvertes depuis cette adresse");
+    EXPECT_EQ(answer.json().at("code"), "busy");
     EXPECT_TRUE(refused.closedByServer());
     EXPECT_EQ(open.front()->request("GET", "/health").status, 200);
 

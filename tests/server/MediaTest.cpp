@@ -73,7 +73,7 @@ TEST_F(MediaTest, AMissingFileIsNotFoundWithADetail)
         EXPECT_EQ(answer.status, 404) << target;
         EXPECT_FALSE(answer.detail().empty()) << target;
     }
-    EXPECT_EQ(call("GET", "/media/seed/volcano.svg").body, R"({"detail":"Media file not found"})");
+    EXPECT_EQ(call("GET", "/media/seed/volcano.svg").body, R"({"detail":"Media file not found","code":"not_found"})");
 }
 
 TEST_F(MediaTest, NoPathLeavesTheMediaFolder)

@@ -1,5 +1,6 @@
 #include "db/PostgresConnection.h"
 #include "http/HttpError.h"
+#include "http/ProblemAnswer.h"
 #include "http/Router.h"
 #include "http/Target.h"
 
@@ -34,8 +35,8 @@ status statusOf(const Router& router, verb method, std::string_view path)
     try {
         router.match(method, path);
         return status::ok;
-    } catch (const HttpError& error) {
-        return error.status();
+    } catch (const Problem& problem) {
+        return statusOf(problem.code());
     }
 }
 
@@ -150,8 +151,8 @@ TEST(TargetTest, BrokenTargetsAreBadRequests)
         try {
             Target::parse(target);
             ADD_FAILURE() << target;
-        } catch (const HttpError& error) {
-            EXPECT_EQ(error.status(), status::bad_request) << target;
+        } catch (const Problem& problem) {
+            EXPECT_EQ(problem.code(), ProblemCode::malformedRequest) << target;
         }
     }
 }

@@ -226,15 +226,13 @@ QString ApiClient::errorMessage(std::exception_ptr error, const AppStrings& stri
     } catch (const ApiError& failure) {
         const QJsonValue detail = failure.body().toObject().value(QLatin1String("detail"));
         if (failure.body().isObject() && !detail.isUndefined() && !detail.isNull()) {
-            const QString text = detailText(detail);
-            // Either language: the answer may have been asked for before a change of language.
-            if (text == AppStrings(QStringLiteral("en")).invalidCredentials()
-                || text == AppStrings(QStringLiteral("fr")).invalidCredentials())
+            // The app's own words for the codes it knows: the answer may have been asked for before a
+            // change of language.
+            if (failure.code() == ApiError::Code::InvalidCredentials)
                 return strings.invalidCredentials();
-            if (text == AppStrings(QStringLiteral("en")).emailAlreadyRegistered()
-                || text == AppStrings(QStringLiteral("fr")).emailAlreadyRegistered())
+            if (failure.code() == ApiError::Code::EmailTaken)
                 return strings.emailAlreadyRegistered();
-            return text;
+            return detailText(detail);
         }
         if (failure.kind() == ApiError::Kind::ConnectionTimeout || failure.kind() == ApiError::Kind::ConnectionError)
             return strings.cannotReachServer();

@@ -18,12 +18,28 @@ public:
         Other,               // send or receive time-out, bad status, bad certificate, cancelled, unknown
     };
 
+    // The `code` of a refusal, for the codes the app decides on; the backend's README lists them all.
+    enum class Code {
+        None,                 // no answer, or an answer without a code
+        InvalidCredentials,
+        EmailTaken,
+        InvalidToken,
+        NotFound,
+        PhotoLimit,
+        RateLimited,
+        Validation,
+        Other,                // a code the app takes as it comes, with its `detail`
+    };
+
     ApiError(Kind kind, const QString& reason, std::optional<ApiResponse> response = std::nullopt);
 
     Kind kind() const { return m_kind; }
     const std::optional<ApiResponse>& response() const { return m_response; }
     int status() const { return m_response ? m_response->status : 0; }
     QJsonValue body() const { return m_response ? m_response->body : QJsonValue(); }
+    Code code() const;
+    // The input field the refusal names, empty when none.
+    QString field() const;
     const char* what() const noexcept override { return m_what.c_str(); }
 
     // True when `error` is a request that never reached the backend (no answer, not even a refusal):

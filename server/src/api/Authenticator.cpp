@@ -6,7 +6,7 @@
 #include "core/Utf8.h"
 #include "db/Database.h"
 #include "db/SessionStore.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/Request.h"
 
 #include <boost/beast/core/string.hpp>
@@ -22,18 +22,18 @@ SignedInUser Authenticator::require(const Request& request) const
     const auto header = request.header("Authorization");
     if (!header || header->size() < bearerPrefix.size()
         || !boost::beast::iequals(header->substr(0, bearerPrefix.size()), bearerPrefix))
-        throw HttpError::unauthorized(texts::notAuthenticated);
+        throw Problem(ProblemCode::notAuthenticated, texts::notAuthenticated);
     return requireToken(utf8::trimmed(header->substr(bearerPrefix.size())));
 }
 
 SignedInUser Authenticator::requireToken(std::string_view token) const
 {
     if (token.empty())
-        throw HttpError::unauthorized(texts::notAuthenticated);
+        throw Problem(ProblemCode::notAuthenticated, texts::notAuthenticated);
     std::string tokenHash = tokens::hashOf(token);
     auto userId = m_database.withConnection(
         [&](db::Connection& connection) { return SessionStore(connection).userFor(tokenHash, unixNow()); });
     if (!userId)
-        throw HttpError::unauthorized(texts::invalidToken);
+        throw Problem(ProblemCode::invalidToken, texts::invalidToken);
     return {std::move(*userId), std::move(tokenHash)};
 }

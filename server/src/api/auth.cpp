@@ -13,7 +13,7 @@
 #include "db/SessionStore.h"
 #include "db/SlidingWindowLimiter.h"
 #include "db/UserStore.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/Router.h"
 
 #include <memory>
@@ -53,15 +53,14 @@ db::SlidingWindowLimiter failedSignInLimiter(db::Connection& connection, const A
     return {connection, db::LimitedAction::failedSignIn, {policy.maxFailedLogins, policy.failedLoginWindow}};
 }
 
-HttpError tooManyRequests(TextPair detail, std::chrono::seconds retryAfter)
+Problem tooManyRequests(TextPair detail, std::chrono::seconds retryAfter)
 {
-    return HttpError(status::too_many_requests, detail, {{"Retry-After", std::to_string(retryAfter.count())}});
+    return Problem::retryLater(ProblemCode::rateLimited, detail, retryAfter);
 }
 
-HttpError hashingBusy(const ApiContext& context)
+Problem hashingBusy(const ApiContext& context)
 {
-    return HttpError(status::service_unavailable, texts::hashingBusy,
-                     {{"Retry-After", std::to_string(context.settings.hashing.busyRetryAfter.count())}});
+    return Problem::retryLater(ProblemCode::busy, texts::hashingBusy, context.settings.hashing.busyRetryAfter);
 }
 
 asio::awaitable<Response> registerUser(ApiContext& context, HashingQueue& hashing, Request& request)
@@ -78,7 +77,7 @@ asio::awaitable<Response> registerUser(ApiContext& context, HashingQueue& hashin
         if (auto wait = registrationLimiter(connection, context.settings.auth).blockedFor(address, unixNow()))
             throw tooManyRequests(texts::tooManyRegistrations, *wait);
         if (UserStore(connection).findByEmailKey(emailKey))
-            throw HttpError(status::conflict, texts::emailTaken);
+            throw Problem(ProblemCode::emailTaken, texts::emailTaken, "email");
     });
 
     const auto passwordHash = co_await hashing.run(HashingQueue::Kind::registration,
@@ -96,7 +95,7 @@ asio::awaitable<Response> registerUser(ApiContext& context, HashingQueue& hashin
         if (auto wait = registrations.blockedFor(address, now))
             throw tooManyRequests(texts::tooManyRegistrations, *wait);
         if (!UserStore(connection).insert(user, emailKey, *passwordHash, now))
-            throw HttpError(status::conflict, texts::emailTaken);
+            throw Problem(ProblemCode::emailTaken, texts::emailTaken, "email");
         registrations.record(address, now);
         startSession(connection, context, token.hash, user.id, now);
     });
@@ -133,7 +132,7 @@ asio::awaitable<Response> login(ApiContext& context, HashingQueue& hashing, Requ
     if (!valid)
         throw hashingBusy(context);
     if (!*valid)
-        throw HttpError(status::unauthorized, texts::invalidCredentials);
+        throw Problem(ProblemCode::invalidCredentials, texts::invalidCredentials);
 
     const tokens::Issued token = tokens::issue();
     const std::int64_t now = unixNow();
@@ -152,7 +151,7 @@ asio::awaitable<Response> me(ApiContext& context, Request& request)
     const auto user = context.database.withConnection(
         [&](db::Connection& connection) { return UserStore(connection).find(session.userId); });
     if (!user)
-        throw HttpError::unauthorized(texts::invalidToken);
+        throw Problem(ProblemCode::invalidToken, texts::invalidToken);
     co_return Response::json(status::ok, userJson(*user));
 }
 
@@ -174,7 +173,7 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
         return users.find(session.userId);
     });
     if (!user)
-        throw HttpError::unauthorized(texts::invalidToken);
+        throw Problem(ProblemCode::invalidToken, texts::invalidToken);
     co_return sessionAnswer(status::ok, token.token, *user);
 }
 

@@ -6,7 +6,7 @@
 #include "core/Texts.h"
 #include "db/Database.h"
 #include "db/DestinationStore.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/Router.h"
 #include "http/TemporaryFile.h"
 
@@ -60,19 +60,19 @@ UploadedFile& photoOf(UploadForm& form)
         if (file.fieldName() != "photo")
             continue;
         if (photo)
-            throw HttpError::unprocessable(texts::fieldError("photo", texts::mustBeOneFile));
+            throw Problem::invalidField("photo", texts::mustBeOneFile);
         photo = &file;
     }
     if (!photo)
-        throw HttpError::unprocessable(texts::fieldError("photo", texts::isRequired));
+        throw Problem::invalidField("photo", texts::isRequired);
     return *photo;
 }
 
-HttpError refusalOf(const ImageReencoder::Refused& refused, const PhotoPolicy& policy)
+Problem refusalOf(const ImageReencoder::Refused& refused, const PhotoPolicy& policy)
 {
     if (refused.reason() == ImageReencoder::Refused::Reason::tooManyPixels)
-        return HttpError::unprocessable(texts::imageTooLarge(policy.maxPixels));
-    return HttpError::unprocessable(texts::unreadableImage);
+        return Problem(ProblemCode::validation, texts::imageTooLarge(policy.maxPixels), "photo");
+    return Problem(ProblemCode::validation, texts::unreadableImage, "photo");
 }
 
 // A place that has all its photos already is refused before the picture is decoded; the count that
@@ -82,9 +82,9 @@ void checkRoomFor(ApiContext& context, const std::string& id)
     const auto place = context.database.withConnection(
         [&](db::Connection& connection) { return DestinationStore(connection).find(id); });
     if (!place)
-        throw HttpError(status::not_found, texts::destinationNotFound);
+        throw Problem(ProblemCode::notFound, texts::destinationNotFound);
     if (place->images.size() >= context.settings.photos.maxPerPlace)
-        throw HttpError(status::conflict, texts::photoLimitReached(context.settings.photos.maxPerPlace));
+        throw Problem(ProblemCode::photoLimit, texts::photoLimitReached(context.settings.photos.maxPerPlace));
 }
 
 asio::awaitable<Response> addPhoto(ApiContext& context, const ImageReencoder& reencoder, Request& request)
@@ -116,9 +116,9 @@ asio::awaitable<Response> addPhoto(ApiContext& context, const ImageReencoder& re
     });
     switch (addition.outcome) {
     case DestinationStore::PhotoOutcome::noSuchPlace:
-        throw HttpError(status::not_found, texts::destinationNotFound);
+        throw Problem(ProblemCode::notFound, texts::destinationNotFound);
     case DestinationStore::PhotoOutcome::full:
-        throw HttpError(status::conflict, texts::photoLimitReached(context.settings.photos.maxPerPlace));
+        throw Problem(ProblemCode::photoLimit, texts::photoLimitReached(context.settings.photos.maxPerPlace));
     case DestinationStore::PhotoOutcome::added:
         break;
     }

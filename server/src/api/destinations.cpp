@@ -9,7 +9,7 @@
 #include "db/Database.h"
 #include "db/DestinationStore.h"
 #include "db/UserStore.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/Router.h"
 
 #include <boost/json/serialize.hpp>
@@ -83,7 +83,7 @@ asio::awaitable<Response> destination(ApiContext& context, CatalogueCache& cache
         });
     }
     if (!answer)
-        throw HttpError(status::not_found, texts::destinationNotFound);
+        throw Problem(ProblemCode::notFound, texts::destinationNotFound);
     co_return okWith(*answer);
 }
 
@@ -98,7 +98,7 @@ asio::awaitable<Response> nearby(ApiContext& context, Request& request)
                      : std::nullopt;
     });
     if (!found)
-        throw HttpError(status::not_found, texts::destinationNotFound);
+        throw Problem(ProblemCode::notFound, texts::destinationNotFound);
     co_return okWith(resultsJson(*found, [&](const DestinationStore::Nearby& entry) {
         boost::json::object json = destinationJson(entry.place, request.language);
         json["distance_km"] = entry.distanceKm;
@@ -116,7 +116,7 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
     const auto ranked = context.database.withConnection([&](db::Connection& connection) {
         const auto user = UserStore(connection).find(session.userId);
         if (!user)
-            throw HttpError::unauthorized(texts::invalidToken);
+            throw Problem(ProblemCode::invalidToken, texts::invalidToken);
         const RecommendationScorer scorer({user->preferences});
         DestinationStore places(connection);
         auto candidates = places.withCategoryOrTag(scorer.categories(), scorer.tagKeys(),

@@ -7,7 +7,7 @@
 #include "db/Database.h"
 #include "db/DestinationStore.h"
 #include "db/FavoriteStore.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/Router.h"
 
 #include <boost/json/value_from.hpp>
@@ -21,7 +21,7 @@ namespace {
 void requireDestination(db::Connection& connection, const std::string& id)
 {
     if (!CatalogueValidator::isPossibleId(id) || !DestinationStore(connection).exists(id))
-        throw HttpError(status::not_found, texts::destinationNotFound);
+        throw Problem(ProblemCode::notFound, texts::destinationNotFound);
 }
 
 Response favoriteAnswer(const std::string& id, bool favorite)

@@ -3,6 +3,7 @@
 #include "api/ApiContext.h"
 #include "core/Texts.h"
 #include "db/Database.h"
+#include "http/ProblemAnswer.h"
 #include "http/Router.h"
 
 #include <iostream>
@@ -18,7 +19,7 @@ asio::awaitable<Response> health(ApiContext& context, Request& request)
         context.database.withConnection([](db::Connection& connection) { connection.query("SELECT 1"); });
     } catch (const std::exception& error) {
         std::cerr << "kolavia-server: health check failed: " << error.what() << std::endl;
-        co_return Response::error(status::service_unavailable, texts::databaseUnavailable.in(request.language));
+        co_return answerTo(Problem(ProblemCode::unavailable, texts::databaseUnavailable), request.language);
     }
     co_return Response::json(status::ok, boost::json::object{{"status", texts::healthOk}});
 }

@@ -60,17 +60,17 @@ asio::awaitable<Response> media(ApiContext& context, Request& request)
 {
     const auto file = context.media.resolve(request.param("path"));
     if (!file)
-        throw HttpError(status::not_found, texts::mediaNotFound);
+        throw Problem(ProblemCode::notFound, texts::mediaNotFound);
     FileSlice slice;
     boost::beast::error_code ec;
     slice.file.open(file->path.c_str(), boost::beast::file_mode::scan, ec);
     if (outOfDescriptors(ec))
-        throw HttpError(status::service_unavailable, texts::outOfDescriptors);
+        throw Problem(ProblemCode::busy, texts::outOfDescriptors);
     const std::uint64_t size = ec ? 0 : slice.file.size(ec);
     std::error_code statError;
     const fs::file_time_type modifiedAt = fs::last_write_time(file->path, statError);
     if (ec || statError)
-        throw HttpError(status::not_found, texts::mediaNotFound);
+        throw Problem(ProblemCode::notFound, texts::mediaNotFound);
 
     const auto modified = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(modifiedAt));
     const std::string tag = entityTag(size, modifiedAt);
@@ -93,7 +93,7 @@ asio::awaitable<Response> media(ApiContext& context, Request& request)
 
     const ByteRange range = ByteRange::of(rangeOf(request, tag, lastModified), size);
     if (range.kind == ByteRange::Kind::unsatisfiable)
-        throw HttpError(status::range_not_satisfiable, texts::rangeNotSatisfiable,
+        throw HttpError(ProblemCode::rangeNotSatisfiable, texts::rangeNotSatisfiable,
                         {{"Content-Range", "bytes */" + std::to_string(size)}});
     if (range.kind == ByteRange::Kind::part) {
         response.status = status::partial_content;

@@ -3,7 +3,7 @@
 #include "api/WebAppFiles.h"
 #include "core/Texts.h"
 #include "http/EntityTag.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/Router.h"
 
 #include <array>
@@ -48,7 +48,7 @@ const WebAppFile& fileNamed(std::string_view name)
         if (file.name == name)
             return file;
     }
-    throw HttpError(status::not_found, texts::webAppFileNotFound);
+    throw Problem(ProblemCode::notFound, texts::webAppFileNotFound);
 }
 
 // Every answer is revalidated (no-cache) and costs a 304 while the server runs the same page: a new

@@ -5,7 +5,7 @@
 #include "core/Keys.h"
 #include "core/Texts.h"
 #include "core/Utf8.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 
 #include <algorithm>
 
@@ -53,16 +53,16 @@ Credentials AccountValidator::credentials(const boost::json::object& body) const
     const std::string_view email = json::requireString(body, "email");
     const std::string_view password = json::requireString(body, "password");
     if (password.size() > m_password.maxBytes)
-        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, texts::bytes)));
+        throw Problem::invalidField("password", texts::atMost(m_password.maxBytes, texts::bytes));
     return {std::string(utf8::trimmed(email)), std::string(password)};
 }
 
 std::string AccountValidator::avatar(std::optional<std::string_view> key) const
 {
     if (!key)
-        throw HttpError::unprocessable(texts::avatarRequired);
+        throw Problem(ProblemCode::validation, texts::avatarRequired, "avatar");
     if (!keys::contains(keys::avatars, *key))
-        throw HttpError::unprocessable(texts::avatarOneOf(joined(keys::avatars)));
+        throw Problem(ProblemCode::validation, texts::avatarOneOf(joined(keys::avatars)), "avatar");
     return std::string(*key);
 }
 
@@ -70,25 +70,23 @@ std::string AccountValidator::validEmail(std::string_view raw) const
 {
     const std::string_view email = utf8::trimmed(raw);
     if (email.empty())
-        throw HttpError::unprocessable(texts::fieldError("email", texts::mustNotBeBlank));
+        throw Problem::invalidField("email", texts::mustNotBeBlank);
     if (utf8::codePoints(email) > m_limits.maxEmailCodePoints)
-        throw HttpError::unprocessable(
-            texts::fieldError("email", texts::atMost(m_limits.maxEmailCodePoints, texts::characters)));
+        throw Problem::invalidField("email", texts::atMost(m_limits.maxEmailCodePoints, texts::characters));
     if (EmailKey::hasHiddenCharacter(email))
-        throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeVisibleEmail));
+        throw Problem::invalidField("email", texts::mustBeVisibleEmail);
     const auto at = email.rfind('@');
     if (at == std::string_view::npos || at == 0 || !hasDottedDomain(email.substr(at + 1)))
-        throw HttpError::unprocessable(texts::fieldError("email", texts::mustBeEmail));
+        throw Problem::invalidField("email", texts::mustBeEmail);
     return EmailKey::display(email);
 }
 
 std::string AccountValidator::validPassword(std::string_view raw) const
 {
     if (raw.size() > m_password.maxBytes)
-        throw HttpError::unprocessable(texts::fieldError("password", texts::atMost(m_password.maxBytes, texts::bytes)));
+        throw Problem::invalidField("password", texts::atMost(m_password.maxBytes, texts::bytes));
     if (utf8::codePoints(raw) < m_password.minCodePoints)
-        throw HttpError::unprocessable(
-            texts::fieldError("password", texts::atLeast(m_password.minCodePoints, texts::characters)));
+        throw Problem::invalidField("password", texts::atLeast(m_password.minCodePoints, texts::characters));
     return std::string(raw);
 }
 
@@ -96,10 +94,9 @@ std::string AccountValidator::validFullName(std::string_view raw) const
 {
     const std::string_view name = utf8::trimmed(raw);
     if (name.empty())
-        throw HttpError::unprocessable(texts::fieldError("full_name", texts::mustNotBeBlank));
+        throw Problem::invalidField("full_name", texts::mustNotBeBlank);
     if (utf8::codePoints(name) > m_limits.maxFullNameCodePoints)
-        throw HttpError::unprocessable(
-            texts::fieldError("full_name", texts::atMost(m_limits.maxFullNameCodePoints, texts::characters)));
+        throw Problem::invalidField("full_name", texts::atMost(m_limits.maxFullNameCodePoints, texts::characters));
     return std::string(name);
 }
 
@@ -111,14 +108,13 @@ std::vector<std::string> AccountValidator::validPreferences(const boost::json::o
     if (!value)
         return preferences;
     if (!value->is_array())
-        throw HttpError::unprocessable(texts::fieldError("preferences", texts::mustBeStringArray));
+        throw Problem::invalidField("preferences", texts::mustBeStringArray);
     for (const auto& element : value->as_array()) {
         if (!element.is_string())
-            throw HttpError::unprocessable(texts::fieldError("preferences", texts::mustBeStringArray));
+            throw Problem::invalidField("preferences", texts::mustBeStringArray);
         const std::string_view key = element.as_string();
         if (!keys::contains(keys::interests, key))
-            throw HttpError::unprocessable(
-                texts::fieldError("preferences", texts::onlyInterests(joined(keys::interests))));
+            throw Problem::invalidField("preferences", texts::onlyInterests(joined(keys::interests)));
         if (std::find(preferences.begin(), preferences.end(), key) == preferences.end())
             preferences.emplace_back(key);
     }

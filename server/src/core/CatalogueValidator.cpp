@@ -3,7 +3,7 @@
 #include "core/SearchText.h"
 #include "core/Texts.h"
 #include "core/Utf8.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 
 #include <charconv>
 #include <cmath>
@@ -19,9 +19,9 @@ std::optional<std::string_view> parameter(const QueryParams& query, std::string_
     return std::string_view(it->second);
 }
 
-HttpError invalid(std::string_view name, const LocalizedText& problem)
+Problem invalid(std::string_view name, const LocalizedText& problem)
 {
-    return HttpError::unprocessable(texts::queryParamError(name, problem));
+    return Problem::invalidQueryParam(name, problem);
 }
 
 std::optional<std::int64_t> integer(const QueryParams& query, std::string_view name, const LocalizedText& problem)
@@ -78,7 +78,7 @@ DestinationFilter CatalogueValidator::filter(const QueryParams& query) const
     if (filter.maxPrice && *filter.maxPrice < 0)
         throw invalid("max_price", texts::mustBeNonNegativeInteger);
     if (filter.minPrice && filter.maxPrice && *filter.minPrice > *filter.maxPrice)
-        throw HttpError::unprocessable(texts::minPriceAboveMax);
+        throw Problem(ProblemCode::validation, texts::minPriceAboveMax, "min_price");
 
     const auto lat = number(query, "user_lat", texts::mustBeLatitude);
     const auto lng = number(query, "user_lng", texts::mustBeLongitude);
@@ -91,9 +91,9 @@ DestinationFilter CatalogueValidator::filter(const QueryParams& query) const
     if (km && (*km <= 0 || *km > m_limits.maxDistanceKm))
         throw invalid("max_distance_km", distanceProblem);
     if (lat.has_value() != lng.has_value())
-        throw HttpError::unprocessable(texts::coordinatesTogether);
+        throw Problem(ProblemCode::validation, texts::coordinatesTogether, lat ? "user_lng" : "user_lat");
     if (km && !lat)
-        throw HttpError::unprocessable(texts::distanceNeedsPosition);
+        throw Problem(ProblemCode::validation, texts::distanceNeedsPosition, "user_lat");
     if (km)
         filter.radius = DestinationFilter::Radius{{*lat, *lng}, *km};
     return filter;

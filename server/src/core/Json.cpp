@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/Texts.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/parse_options.hpp>
@@ -41,9 +41,9 @@ void refuseNul(const boost::json::object& object)
 {
     for (const auto& member : object) {
         if (holdsNul(member.key()))
-            throw HttpError::unprocessable(texts::nulInJson);
+            throw Problem(ProblemCode::validation, texts::nulInJson);
         if (anyTextHoldsNul(member.value()))
-            throw HttpError::unprocessable(texts::fieldError(member.key(), texts::mustNotContainNul));
+            throw Problem::invalidField(member.key(), texts::mustNotContainNul);
     }
 }
 
@@ -56,9 +56,9 @@ boost::json::object parseObject(std::string_view body)
     boost::system::error_code ec;
     boost::json::value value = boost::json::parse(body, ec, {}, options);
     if (ec)
-        throw HttpError::badRequest(texts::malformedJson);
+        throw Problem(ProblemCode::malformedRequest, texts::malformedJson);
     if (!value.is_object())
-        throw HttpError::unprocessable(texts::bodyNotObject);
+        throw Problem(ProblemCode::validation, texts::bodyNotObject);
     refuseNul(value.as_object());
     return std::move(value.as_object());
 }
@@ -67,9 +67,9 @@ std::string_view requireString(const boost::json::object& object, std::string_vi
 {
     const auto* value = object.if_contains(field);
     if (!value || value->is_null())
-        throw HttpError::unprocessable(texts::fieldError(field, texts::isRequired));
+        throw Problem::invalidField(field, texts::isRequired);
     if (!value->is_string())
-        throw HttpError::unprocessable(texts::fieldError(field, texts::mustBeString));
+        throw Problem::invalidField(field, texts::mustBeString);
     return value->as_string();
 }
 

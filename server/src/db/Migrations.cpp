@@ -30,6 +30,31 @@ std::vector<std::string> addEnglishTexts(Connection& connection)
     return {};
 }
 
+bool tableExists(Connection& connection, const std::string& name)
+{
+    const char* sql = connection.dialect() == Dialect::Sqlite
+                        ? "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"
+                        : "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?";
+    return !connection.query(sql, {name}).empty();
+}
+
+// Carries the rows of the two tables the limiter replaced over, where they still exist: a database whose
+// recorded version was set back to redo an earlier step may hold one of them again, or neither.
+std::vector<std::string> moveHitsToOneTable(Connection& connection)
+{
+    if (tableExists(connection, "login_failures")) {
+        connection.execScript("INSERT INTO rate_hits (action, subject, tag, hit_at)"
+                              " SELECT 'failed_sign_in', address, email_key, failed_at FROM login_failures;"
+                              " DROP TABLE login_failures;");
+    }
+    if (tableExists(connection, "registrations")) {
+        connection.execScript("INSERT INTO rate_hits (action, subject, hit_at)"
+                              " SELECT 'registration', address, registered_at FROM registrations;"
+                              " DROP TABLE registrations;");
+    }
+    return {};
+}
+
 struct Migration
 {
     std::int64_t version;
@@ -267,20 +292,16 @@ constexpr Migration migrations[] = {
     // Failed sign-ins and registrations become rows of one table of limited actions, counted by one
     // sliding-window limiter (and the coming per-user limits with them).
     {10, "one table of rate-limited actions", R"sql(
-        CREATE TABLE rate_hits (
+        CREATE TABLE IF NOT EXISTS rate_hits (
             action TEXT NOT NULL,
             subject TEXT NOT NULL,
             tag TEXT NOT NULL DEFAULT '',
             hit_at BIGINT NOT NULL
         );
-        CREATE INDEX rate_hits_subject_idx ON rate_hits(action, subject, hit_at);
-        CREATE INDEX rate_hits_time_idx ON rate_hits(action, hit_at);
-        INSERT INTO rate_hits (action, subject, tag, hit_at)
-            SELECT 'failed_sign_in', address, email_key, failed_at FROM login_failures;
-        INSERT INTO rate_hits (action, subject, hit_at) SELECT 'registration', address, registered_at FROM registrations;
-        DROP TABLE login_failures;
-        DROP TABLE registrations;
-    )sql"},
+        CREATE INDEX IF NOT EXISTS rate_hits_subject_idx ON rate_hits(action, subject, hit_at);
+        CREATE INDEX IF NOT EXISTS rate_hits_time_idx ON rate_hits(action, hit_at);
+    )sql",
+     "", "", "", moveHitsToOneTable},
 };
 
 // A step that fails names itself and what it needs, rather than leaving only the driver's message.

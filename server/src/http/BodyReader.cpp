@@ -1,7 +1,7 @@
 #include "http/BodyReader.h"
 
 #include "core/Texts.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/MultipartParser.h"
 #include "http/ReadRefusal.h"
 #include "http/Request.h"
@@ -65,7 +65,7 @@ asio::awaitable<bool> BodyReader::readUpload(HeaderParser& header, const Body& b
     const UploadLimits& limits = m_context.settings.upload;
     const auto boundary = MultipartParser::boundaryOf(header.get()[http::field::content_type]);
     if (!boundary)
-        throw HttpError(http::status::unsupported_media_type, texts::notMultipart);
+        throw Problem(ProblemCode::unsupportedMediaType, texts::notMultipart);
 
     http::request_parser<http::buffer_body> parser(std::move(header));
     parser.body_limit(body.limit());

@@ -20,7 +20,7 @@ public:
 
     BodyReader(boost::beast::tcp_stream& stream, boost::beast::flat_buffer& buffer, const SessionContext& context);
 
-    // Takes over the parser. Throws HttpError for a body it refuses (too large, malformed, a file of
+    // Takes over the parser. Throws a Problem for a body it refuses (too large, malformed, a file of
     // another type); false when the peer went away or was too slow.
     boost::asio::awaitable<bool> read(HeaderParser& parser, const Body& body, Request& request);
 

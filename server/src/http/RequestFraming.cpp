@@ -4,19 +4,19 @@
 
 namespace http = boost::beast::http;
 
-std::optional<HttpError> framingRefusal(const http::request<http::empty_body>& head, bool chunked)
+std::optional<Problem> framingRefusal(const http::request<http::empty_body>& head, bool chunked)
 {
     const bool hasTransferEncoding = head.find(http::field::transfer_encoding) != head.end();
     if (hasTransferEncoding && head.version() < 11)
-        return HttpError::badRequest(texts::transferEncodingInHttp10);
+        return Problem(ProblemCode::malformedRequest, texts::transferEncodingInHttp10);
     // The parser calls a request chunked only when chunked is the last coding and named once.
     if (hasTransferEncoding && !chunked)
-        return HttpError::badRequest(texts::transferEncodingNotChunked);
+        return Problem(ProblemCode::malformedRequest, texts::transferEncodingNotChunked);
     const std::size_t hosts = head.count(http::field::host);
     if (hosts > 1)
-        return HttpError::badRequest(texts::duplicateHost);
+        return Problem(ProblemCode::malformedRequest, texts::duplicateHost);
     // HTTP/1.0 predates Host: its clients may leave it out.
     if (hosts == 0 && head.version() >= 11)
-        return HttpError::badRequest(texts::hostRequired);
+        return Problem(ProblemCode::malformedRequest, texts::hostRequired);
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http/HttpError.h"
+#include "core/Problem.h"
 
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
@@ -12,5 +12,5 @@
 // A peer in front of this server could read such a request's length otherwise and slip a second
 // request past it, so the connection closes after the answer. Conflicting or repeated lengths are
 // already refused by the parser. `chunked` is the parser's verdict on the codings.
-std::optional<HttpError> framingRefusal(
+std::optional<Problem> framingRefusal(
     const boost::beast::http::request<boost::beast::http::empty_body>& head, bool chunked);

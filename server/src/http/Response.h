@@ -31,6 +31,4 @@ struct Response
     std::optional<FileSlice> file;   // sent instead of `body` when present
 
     static Response json(boost::beast::http::status status, const boost::json::value& body);
-    // {"detail": ...}, marked as depending on the request's Accept-Language.
-    static Response error(boost::beast::http::status status, std::string_view detail, HeaderList headers = {});
 };

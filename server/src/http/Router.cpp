@@ -43,7 +43,7 @@ std::string decoded(std::string_view segment)
 {
     auto value = percentDecode(segment, false);
     if (!value)
-        throw HttpError::badRequest(texts::badTarget);
+        throw Problem(ProblemCode::malformedRequest, texts::badTarget);
     return std::move(*value);
 }
 
@@ -118,7 +118,7 @@ Router::Match Router::match(boost::beast::http::verb method, std::string_view pa
         return match;
     }
     if (!allowed.empty())
-        throw HttpError(boost::beast::http::status::method_not_allowed, texts::methodNotAllowed,
+        throw HttpError(ProblemCode::methodNotAllowed, texts::methodNotAllowed,
                         {{"Allow", allowed}});
-    throw HttpError(boost::beast::http::status::not_found, texts::notFound);
+    throw Problem(ProblemCode::notFound, texts::notFound);
 }

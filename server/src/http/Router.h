@@ -31,7 +31,7 @@ public:
         QueryParams params;
     };
 
-    // Throws HttpError: 404 when no pattern fits the path, 405 (with Allow) when only the method differs,
+    // Throws a Problem: not_found when no pattern fits the path, method_not_allowed (an HttpError with Allow) when only the method differs,
     // 400 when a segment has a broken escape.
     Match match(boost::beast::http::verb method, std::string_view path) const;
 

@@ -4,7 +4,7 @@
 #include "core/Texts.h"
 #include "http/ClientAddress.h"
 #include "http/ConnectionsPerAddress.h"
-#include "http/HttpError.h"
+#include "http/ProblemAnswer.h"
 #include "http/MultipartParser.h"
 #include "http/ReadRefusal.h"
 #include "http/Request.h"
@@ -75,16 +75,16 @@ void checkAnnouncedBody(const BodyReader::HeaderParser& parser, const Body& body
     const bool hasBody = parser.chunked() || (length && *length > 0);
     if (!hasBody) {
         if (body.kind() == Body::Kind::multipart)
-            throw HttpError::badRequest(texts::malformedMultipart(texts::multipartTruncated));
+            throw Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartTruncated));
         return;
     }
     if (body.kind() == Body::Kind::none)
-        throw HttpError(http::status::payload_too_large, texts::noBodyExpected);
+        throw Problem(ProblemCode::bodyTooLarge, texts::noBodyExpected);
     if (length && *length > body.limit())
-        throw HttpError(http::status::payload_too_large, texts::bodyTooLarge);
+        throw Problem(ProblemCode::bodyTooLarge, texts::bodyTooLarge);
     if (body.kind() == Body::Kind::multipart
         && !MultipartParser::boundaryOf(parser.get()[http::field::content_type]))
-        throw HttpError(http::status::unsupported_media_type, texts::notMultipart);
+        throw Problem(ProblemCode::unsupportedMediaType, texts::notMultipart);
 }
 
 } // namespace
@@ -108,8 +108,7 @@ asio::awaitable<void> Session::run()
     // Counted for as long as the connection stays open, a WebSocket included.
     const std::optional<ConnectionsPerAddress::Slot> slot = m_context.connections.open(m_peerAddress);
     if (!slot) {
-        co_await refuse(Response::error(http::status::service_unavailable,
-                                        texts::tooManyConnections.in(Language::french)),
+        co_await refuse(answerTo(Problem(ProblemCode::busy, texts::tooManyConnections), Language::french),
                         defaultHttpVersion);
         co_return;
     }
@@ -171,18 +170,18 @@ asio::awaitable<bool> Session::readHeader(HeaderParser& parser)
     if (ec) {
         // The header was not read whole: its Accept-Language is not known.
         if (auto refusal = readRefusal(ec))
-            co_await refuse(refusal->response(Language::french), defaultHttpVersion);
+            co_await refuse(answerTo(*refusal, Language::french), defaultHttpVersion);
         co_return false;
     }
     // Beast holds to its limit only what it had not parsed yet when more bytes came, so a header a few
     // dozen bytes over could pass; `bytes` is the whole header it parsed.
     if (bytes > m_context.settings.http.headerBytes) {
-        co_await refuse(readRefusal(http::error::header_limit)->response(languageOf(parser.get())),
+        co_await refuse(answerTo(*readRefusal(http::error::header_limit), languageOf(parser.get())),
                         parser.get().version());
         co_return false;
     }
     if (auto refusal = framingRefusal(parser.get(), parser.chunked())) {
-        co_await refuse(refusal->response(languageOf(parser.get())), parser.get().version());
+        co_await refuse(answerTo(*refusal, languageOf(parser.get())), parser.get().version());
         co_return false;
     }
     co_return true;
@@ -209,13 +208,12 @@ asio::awaitable<Session::Exchange> Session::respond(HeaderParser& parser)
             exchange.bodyRead = true;
         }
         exchange.response = co_await (*match.handler)(request);
-    } catch (const HttpError& error) {
-        exchange.response = error.response(request.language);
+    } catch (const Problem& problem) {
+        exchange.response = answerTo(problem, request.language);
     } catch (const std::exception& error) {
         // The path only: queries may carry tokens, bodies passwords.
         std::cerr << "kolavia-server: " << parser.get().method_string() << ' ' << request.path << " failed: " << error.what() << std::endl;
-        exchange.response = Response::error(http::status::internal_server_error,
-                                             texts::internalError.in(request.language));
+        exchange.response = answerTo(Problem(ProblemCode::internal, texts::internalError), request.language);
     }
     co_return exchange;
 }
@@ -255,13 +253,13 @@ asio::awaitable<void> Session::upgrade(RequestHead head)
         target = Target::parse(head.target());
         route = m_context.webSockets.find(target->path);
         if (!route)
-            throw HttpError(http::status::not_found, texts::noWebSocketHere);
+            throw Problem(ProblemCode::notFound, texts::noWebSocketHere);
         if (route->access == Access::signedIn) {
             const auto token = target->query.find("token");
             user = m_context.signIn.requireToken(token == target->query.end() ? std::string_view{} : token->second);
         }
-    } catch (const HttpError& error) {
-        refusal = error.response(languageOf(head));
+    } catch (const Problem& problem) {
+        refusal = answerTo(problem, languageOf(head));
     }
     if (refusal) {
         co_await refuse(std::move(*refusal), head.version());

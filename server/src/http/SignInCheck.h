@@ -12,7 +12,7 @@ struct SignedInUser
     std::string tokenHash;
 };
 
-// Resolves the credentials of a request; both throw HttpError 401 (with the Bearer challenge) when
+// Resolves the credentials of a request; both throw a Problem (401: not_authenticated or invalid_token) when
 // they prove nothing.
 class SignInCheck
 {

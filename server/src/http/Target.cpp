@@ -1,7 +1,7 @@
 #include "http/Target.h"
 
 #include "core/Texts.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::optional<std::string> percentDecode(std::string_view text, bool plusIsSpace
 Target Target::parse(std::string_view target)
 {
     if (target.empty() || target.front() != '/')
-        throw HttpError::badRequest(texts::badTarget);
+        throw Problem(ProblemCode::malformedRequest, texts::badTarget);
 
     Target result;
     const auto queryStart = target.find('?');
@@ -64,10 +64,10 @@ Target Target::parse(std::string_view target)
         auto name = percentDecode(pair.substr(0, equals), true);
         auto value = percentDecode(equals == std::string_view::npos ? std::string_view{} : pair.substr(equals + 1), true);
         if (!name || !value)
-            throw HttpError::badRequest(texts::badTarget);
+            throw Problem(ProblemCode::malformedRequest, texts::badTarget);
         // PostgreSQL cannot hold U+0000 in text; refused here, it means the same on both databases.
         if (name->find('\0') != std::string::npos || value->find('\0') != std::string::npos)
-            throw HttpError::unprocessable(texts::queryParamError(*name, texts::mustNotContainNul));
+            throw Problem::invalidQueryParam(*name, texts::mustNotContainNul);
         result.query.emplace(std::move(*name), std::move(*value));
     }
     return result;

@@ -14,7 +14,7 @@ struct Target
     std::string path;
     QueryParams query;
 
-    // Throws HttpError 400 on a target that is not an origin-form path or has broken percent-escapes,
+    // Throws a Problem (malformed_request) on a target that is not an origin-form path or has broken percent-escapes,
     // and 422 on a query parameter holding U+0000.
     static Target parse(std::string_view target);
 };

@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "core/Settings.h"
 #include "core/Texts.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,7 +26,7 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& folder)
     m_descriptor = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     // Short of descriptors the upload may succeed later: 503, not a failure of the server.
     if (m_descriptor < 0 && (errno == EMFILE || errno == ENFILE))
-        throw HttpError(boost::beast::http::status::service_unavailable, texts::outOfDescriptors);
+        throw Problem(ProblemCode::busy, texts::outOfDescriptors);
     if (m_descriptor < 0)
         throwErrno("cannot create a temporary file");
 }

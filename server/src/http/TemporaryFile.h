@@ -9,7 +9,7 @@
 class TemporaryFile
 {
 public:
-    // Throws HttpError 503 when the process is out of descriptors, std::system_error when the file
+    // Throws a Problem (busy, 503) when the process is out of descriptors, std::system_error when the file
     // cannot be created for another reason.
     explicit TemporaryFile(const std::filesystem::path& folder);
     ~TemporaryFile();

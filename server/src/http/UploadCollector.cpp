@@ -55,35 +55,35 @@ void UploadCollector::checkType()
         std::string names;
         for (const FileType accepted : m_accepted)
             names += (names.empty() ? "" : ", ") + std::string(file_types::mimeType(accepted));
-        throw HttpError(status::unsupported_media_type, texts::fileTypeOneOf(names));
+        throw Problem(ProblemCode::unsupportedMediaType, texts::fileTypeOneOf(names));
     }
     m_type = type;
 }
 
-HttpError UploadCollector::refusal(const MultipartError& error)
+Problem UploadCollector::refusal(const MultipartError& error)
 {
-    using Problem = MultipartError::Problem;
+    using Fault = MultipartError::Problem;
     switch (error.problem()) {
-    case Problem::partTooLarge:
-        return HttpError(status::payload_too_large, texts::partTooLarge);
-    case Problem::partHeaderTooLarge:
-        return HttpError(status::payload_too_large, texts::partHeaderTooLarge);
-    case Problem::tooManyParts:
-        return HttpError(status::payload_too_large, texts::tooManyParts);
-    case Problem::badStart:
-        return HttpError::badRequest(texts::malformedMultipart(texts::multipartBadStart));
-    case Problem::badDelimiter:
-        return HttpError::badRequest(texts::malformedMultipart(texts::multipartBadDelimiter));
-    case Problem::badPartHeader:
-        return HttpError::badRequest(texts::malformedMultipart(texts::multipartBadPartHeader));
-    case Problem::notFormData:
-        return HttpError::badRequest(texts::malformedMultipart(texts::multipartNotFormData));
-    case Problem::missingName:
-        return HttpError::badRequest(texts::malformedMultipart(texts::multipartMissingName));
-    case Problem::nestedMultipart:
-        return HttpError::badRequest(texts::malformedMultipart(texts::multipartNested));
-    case Problem::truncated:
+    case Fault::partTooLarge:
+        return Problem(ProblemCode::bodyTooLarge, texts::partTooLarge);
+    case Fault::partHeaderTooLarge:
+        return Problem(ProblemCode::bodyTooLarge, texts::partHeaderTooLarge);
+    case Fault::tooManyParts:
+        return Problem(ProblemCode::bodyTooLarge, texts::tooManyParts);
+    case Fault::badStart:
+        return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartBadStart));
+    case Fault::badDelimiter:
+        return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartBadDelimiter));
+    case Fault::badPartHeader:
+        return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartBadPartHeader));
+    case Fault::notFormData:
+        return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartNotFormData));
+    case Fault::missingName:
+        return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartMissingName));
+    case Fault::nestedMultipart:
+        return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartNested));
+    case Fault::truncated:
         break;
     }
-    return HttpError::badRequest(texts::malformedMultipart(texts::multipartTruncated));
+    return Problem(ProblemCode::malformedRequest, texts::malformedMultipart(texts::multipartTruncated));
 }

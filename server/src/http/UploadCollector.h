@@ -1,7 +1,7 @@
 #pragma once
 
 #include "http/FileType.h"
-#include "http/HttpError.h"
+#include "core/Problem.h"
 #include "http/MultipartParser.h"
 #include "http/UploadForm.h"
 
@@ -25,7 +25,7 @@ public:
     UploadForm take() { return std::move(m_form); }
 
     // The answer owed for a body the parser refused.
-    static HttpError refusal(const MultipartError& error);
+    static Problem refusal(const MultipartError& error);
 
 private:
     void checkType();

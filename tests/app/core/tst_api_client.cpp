@@ -42,18 +42,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("french");
         QTest::addColumn<QString>("english");
         const auto json = &RawHttpServer::json;
+        // The app decides by `code`, in the language it shows, whatever the language of the detail.
         QTest::newRow("credentials")
-            << json(401, R"({"detail": "Invalid email or password"})")
+            << json(401, R"({"detail": "Invalid email or password", "code": "invalid_credentials"})")
             << m_fr.invalidCredentials() << m_en.invalidCredentials();
         QTest::newRow("credentials in French")
-            << json(401, R"({"detail": "Email ou mot de passe invalide"})")
+            << json(401, R"({"detail": "Email ou mot de passe invalide", "code": "invalid_credentials"})")
             << m_fr.invalidCredentials() << m_en.invalidCredentials();
         QTest::newRow("taken e-mail in French")
-            << json(409, R"({"detail": "Cet email est déjà utilisé"})")
+            << json(409, R"({"detail": "Cet email est déjà utilisé", "code": "email_taken", "field": "email"})")
             << m_fr.emailAlreadyRegistered() << m_en.emailAlreadyRegistered();
         QTest::newRow("taken e-mail")
-            << json(409, R"({"detail": "Email already registered"})")
+            << json(409, R"({"detail": "Email already registered", "code": "email_taken"})")
             << QStringLiteral("Cet email est déjà utilisé") << QStringLiteral("Email already registered");
+        QTest::newRow("a known text without its code is not compared")
+            << json(401, R"({"detail": "Invalid email or password"})")
+            << QStringLiteral("Invalid email or password") << QStringLiteral("Invalid email or password");
+        QTest::newRow("another code keeps its detail")
+            << json(422, R"({"detail": "Field 'email' must not be blank", "code": "validation", "field": "email"})")
+            << QStringLiteral("Field 'email' must not be blank") << QStringLiteral("Field 'email' must not be blank");
         QTest::newRow("other detail kept as sent")
             << json(400, R"({"detail": "Trajet introuvable"})")
             << QStringLiteral("Trajet introuvable") << QStringLiteral("Trajet introuvable");
