@@ -9,6 +9,8 @@
 #include "api/media.h"
 #include "api/webApp.h"
 #include "db/Database.h"
+#include "db/EventStore.h"
+#include "db/PostgresListener.h"
 #include "db/Migrations.h"
 #include "db/SeedCatalogue.h"
 #include "http/ConnectionsPerAddress.h"
@@ -18,7 +20,10 @@
 #include "http/Router.h"
 #include "http/Session.h"
 #include "http/SessionContext.h"
-#include "ws/OpenSockets.h"
+#include "ws/EventRelay.h"
+#include "ws/FrameDispatcher.h"
+#include "ws/Hub.h"
+#include "ws/LiveRoute.h"
 #include "ws/WebSocketRoutes.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -104,8 +109,16 @@ public:
         db::migrate(*m_database);
         SeedCatalogue::loadOrUpgrade(*m_database, m_settings.seedFile);
 
+        m_events.emplace(*m_database, m_hub, m_blockingPool.get_executor(), m_settings.webSocket);
+        m_events->start();
+        if (m_database->withConnection([](db::Connection& c) { return c.dialect(); }) == db::Dialect::Postgres) {
+            m_eventListener.emplace(m_io.first().get_executor(), m_blockingPool.get_executor(), m_settings.database,
+                                    std::string(db::eventChannel), m_settings.webSocket.listenerRetry,
+                                    [this] { m_events->wake(); });
+            m_eventListener->start();
+        }
         m_context.emplace(ApiContext{*m_database, m_settings, m_hasher, m_blockingPool.get_executor(),
-                                    static_cast<std::size_t>(m_threads)});
+                                    static_cast<std::size_t>(m_threads), *m_events});
         m_context->media.addMissing(std::filesystem::path(m_settings.seedFile).parent_path() / "media" / "seed",
                                     "seed");
         addHealthRoutes(m_router, *m_context);
@@ -115,8 +128,9 @@ public:
         addFavoriteRoutes(m_router, *m_context);
         addMediaRoutes(m_router, *m_context);
         addWebAppRoutes(m_router);
+        addLiveRoute(m_webSockets, m_frames, m_settings.webSocket);
         m_sessionContext.emplace(SessionContext{m_router, m_webSockets, m_context->authenticator, m_tracker,
-                                                m_openSockets, m_connections, m_settings,
+                                                m_hub, m_connections, m_settings,
                                                 uploadFolder(m_settings)});
         // Makes the dummy hash that failed sign-ins with unknown addresses are checked against.
         asio::post(m_blockingPool, [this] { m_hasher.verifyAgainstDummy({}); });
@@ -131,6 +145,7 @@ public:
     tcp::endpoint endpoint() const { return m_listener->localEndpoint(); }
     Router& router() { return m_router; }
     WebSocketRoutes& webSocketRoutes() { return m_webSockets; }
+    Hub& hub() { return m_hub; }
 
     std::string url() const
     {
@@ -149,7 +164,9 @@ public:
             }
             m_tracker.startDraining();
             m_listener->stop();
-            m_openSockets.closeAll();
+            if (m_eventListener)
+                m_eventListener->stop();
+            m_hub.closeAll();
             asio::co_spawn(m_io.first(), drainThenStop(), asio::detached);
         });
     }
@@ -178,7 +195,7 @@ private:
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
             const bool requestsLeft = m_tracker.active() > 0 && now < requestDeadline;
-            const bool socketsLeft = m_openSockets.count() > 0 && now < socketDeadline;
+            const bool socketsLeft = m_hub.count() > 0 && now < socketDeadline;
             if (!requestsLeft && !socketsLeft)
                 break;
             timer.expires_after(constants::drainPollInterval);
@@ -194,12 +211,15 @@ private:
     Router m_router;
     WebSocketRoutes m_webSockets;
     RequestTracker m_tracker;
-    OpenSockets m_openSockets;
+    Hub m_hub;
+    FrameDispatcher m_frames;
     ConnectionsPerAddress m_connections;
     std::optional<ApiContext> m_context;
     std::optional<SessionContext> m_sessionContext;
     asio::thread_pool m_blockingPool;
     IoThreads m_io;
+    std::optional<EventRelay> m_events;
+    std::optional<db::PostgresListener> m_eventListener;
     std::optional<Listener> m_listener;
     std::once_flag m_stopOnce;
 };
@@ -229,6 +249,11 @@ std::string Server::url() const
 Router& Server::router()
 {
     return m_impl->router();
+}
+
+Hub& Server::hub()
+{
+    return m_impl->hub();
 }
 
 WebSocketRoutes& Server::webSocketRoutes()

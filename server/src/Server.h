@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class Hub;
 class Router;
 class WebSocketRoutes;
 
@@ -31,6 +32,8 @@ public:
     // Routes beside the product's, added before start() (the tests' own probes).
     Router& router();
     WebSocketRoutes& webSocketRoutes();
+    // The open sockets of this process, for tests that push frames themselves.
+    Hub& hub();
 
     // Stops accepting, closes open WebSockets with 1001 (going away), lets running requests finish
     // within the grace period, then stops the threads.

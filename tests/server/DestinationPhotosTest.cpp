@@ -1,3 +1,4 @@
+#include "support/LiveClient.h"
 #include "support/ServerHarness.h"
 
 #include "db/DestinationStore.h"
@@ -334,4 +335,18 @@ TEST_P(DestinationPhotosTest, TheCountAndTheInsertionAreOneStepInTheDatabase)
     const DestinationStore::PhotoAddition refused = second.get();
     EXPECT_EQ(refused.outcome, DestinationStore::PhotoOutcome::full);
     EXPECT_EQ(refused.images, std::vector<std::string>{"/media/photos/first.jpg"});
+}
+
+TEST_P(DestinationPhotosTest, AnAddedPhotoTellsEveryOpenSocketThatThePlaceChanged)
+{
+    LiveClient uploader(port(), token);
+    LiveClient someoneElse(port(), tokenOfNewUser("reader@example.cm"));
+
+    ASSERT_EQ(uploadPhoto(cameraJpeg(800, 600)).status, 200);
+
+    for (LiveClient* client : {&uploader, &someoneElse}) {
+        const auto frame = client->nextOf("place_updated");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->at("id").as_string(), placeId);
+    }
 }

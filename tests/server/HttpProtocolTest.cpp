@@ -195,7 +195,7 @@ TEST_F(HttpProtocolTest, AWebSocketUpgradeToAnUnknownPathGetsAnHttpError)
 {
     HttpConnection connection(port());
     const HttpAnswer answer = connection.request(
-        "GET", "/ws/chat?token=abc", std::nullopt,
+        "GET", "/ws/elsewhere?token=abc", std::nullopt,
         {{"Connection", "Upgrade"}, {"Upgrade", "websocket"}, {"Sec-WebSocket-Version", "13"},
          {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}});
 

@@ -18,14 +18,14 @@ namespace websocket = beast::websocket;
 namespace {
 
 // Greets with the user's id, then echoes every message until the socket closes.
-asio::awaitable<void> echo(WebSocketConnection& connection)
+asio::awaitable<void> echo(LiveSocket& socket)
 {
-    co_await connection.send(connection.user()->userId);
+    socket.send(socket.user()->userId);
     for (;;) {
-        const auto message = co_await connection.receive();
+        const auto message = co_await socket.receive();
         if (!message)
             co_return;
-        co_await connection.send(*message);
+        socket.send(*message);
     }
 }
 

@@ -11,12 +11,14 @@
 
 #include <cstddef>
 
+class EventRelay;
+
 namespace db {
 class Database;
 }
 
-// What endpoint handlers share: storage, settings, the password hasher, the pool for slow work and
-// the served media folder.
+// What endpoint handlers share: storage, settings, the password hasher, the pool for slow work, the
+// relay of live events and the served media folder.
 struct ApiContext
 {
     db::Database& database;
@@ -24,6 +26,7 @@ struct ApiContext
     const PasswordHasher& hasher;
     boost::asio::any_io_executor blockingPool;
     std::size_t blockingThreads;
+    EventRelay& events;   // woken after a commit that recorded events
     AccountValidator validator{settings.password, settings.account};
     CatalogueValidator catalogueValidator{settings.catalogue};
     MediaFolder media{std::filesystem::path(settings.dataDir) / "media"};

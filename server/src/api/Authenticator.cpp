@@ -31,9 +31,9 @@ SignedInUser Authenticator::requireToken(std::string_view token) const
     if (token.empty())
         throw Problem(ProblemCode::notAuthenticated, texts::notAuthenticated);
     std::string tokenHash = tokens::hashOf(token);
-    auto userId = m_database.withConnection(
-        [&](db::Connection& connection) { return SessionStore(connection).userFor(tokenHash, unixNow()); });
-    if (!userId)
+    auto session = m_database.withConnection(
+        [&](db::Connection& connection) { return SessionStore(connection).find(tokenHash, unixNow()); });
+    if (!session)
         throw Problem(ProblemCode::invalidToken, texts::invalidToken);
-    return {std::move(*userId), std::move(tokenHash)};
+    return {std::move(session->userId), std::move(tokenHash), session->expiresAt};
 }

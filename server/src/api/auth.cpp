@@ -15,6 +15,8 @@
 #include "db/UserStore.h"
 #include "core/Problem.h"
 #include "http/Router.h"
+#include "api/LiveEvents.h"
+#include "ws/EventRelay.h"
 
 #include <memory>
 
@@ -155,6 +157,19 @@ asio::awaitable<Response> me(ApiContext& context, Request& request)
     co_return Response::json(status::ok, userJson(*user));
 }
 
+// Ends the session on the server: the token stops working wherever it was copied, and the sockets it
+// opened close with 4001. Other sessions of the user stay.
+asio::awaitable<Response> logout(ApiContext& context, Request& request)
+{
+    const SignedInUser& session = request.user();
+    context.database.transaction([&](db::Connection& connection) {
+        if (SessionStore(connection).revoke(session.tokenHash, unixNow()))
+            live_events::tokenRevoked(connection, session.tokenHash);
+    });
+    context.events.wake();
+    co_return Response::json(status::ok, boost::json::object{{"status", "signed_out"}});
+}
+
 // Every avatar change rotates the session: the token used for it stops working, a new one is answered.
 asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
 {
@@ -167,6 +182,7 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
         // A concurrent rotation with the same token may have revoked it since it was checked.
         if (!SessionStore(connection).revoke(session.tokenHash, now))
             return std::nullopt;
+        live_events::tokenRevoked(connection, session.tokenHash);
         UserStore users(connection);
         users.setAvatar(session.userId, avatar);
         startSession(connection, context, token.hash, session.userId, now);
@@ -174,6 +190,7 @@ asio::awaitable<Response> changeAvatar(ApiContext& context, Request& request)
     });
     if (!user)
         throw Problem(ProblemCode::invalidToken, texts::invalidToken);
+    context.events.wake();
     co_return sessionAnswer(status::ok, token.token, *user);
 }
 
@@ -194,6 +211,8 @@ void addAuthRoutes(Router& router, ApiContext& context)
                [&context, hashing](Request& request) { return registerUser(context, *hashing, request); });
     router.add(verb::post, "/login", json, Access::anyone,
                [&context, hashing](Request& request) { return login(context, *hashing, request); });
+    router.add(verb::post, "/logout", Body::none(), Access::signedIn,
+               [&context](Request& request) { return logout(context, request); });
     router.add(verb::get, "/me", Body::none(), Access::signedIn,
                [&context](Request& request) { return me(context, request); });
     // Takes its avatar in the query; a body is tolerated, as it always was.

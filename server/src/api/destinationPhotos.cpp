@@ -1,6 +1,7 @@
 #include "api/destinationPhotos.h"
 
 #include "api/ApiContext.h"
+#include "api/LiveEvents.h"
 #include "core/ImageReencoder.h"
 #include "core/Random.h"
 #include "core/Texts.h"
@@ -9,6 +10,7 @@
 #include "core/Problem.h"
 #include "http/Router.h"
 #include "http/TemporaryFile.h"
+#include "ws/EventRelay.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -111,8 +113,11 @@ asio::awaitable<Response> addPhoto(ApiContext& context, const ImageReencoder& re
 
     const std::string path = "/media/" + std::string(constants::photoFolder) + "/" + name;
     const auto addition = context.database.transaction([&](db::Connection& connection) {
-        return DestinationStore(connection).addPhoto(id, path, request.user().userId,
-                                                     context.settings.photos.maxPerPlace);
+        auto result = DestinationStore(connection).addPhoto(id, path, request.user().userId,
+                                                            context.settings.photos.maxPerPlace);
+        if (result.outcome == DestinationStore::PhotoOutcome::added)
+            live_events::placeUpdated(connection, id);
+        return result;
     });
     switch (addition.outcome) {
     case DestinationStore::PhotoOutcome::noSuchPlace:
@@ -123,6 +128,7 @@ asio::awaitable<Response> addPhoto(ApiContext& context, const ImageReencoder& re
         break;
     }
     stored.keep();
+    context.events.wake();
     boost::json::array images(addition.images.begin(), addition.images.end());
     co_return Response::json(status::ok, boost::json::object{{"images", std::move(images)}});
 }

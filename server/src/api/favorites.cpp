@@ -1,6 +1,7 @@
 #include "api/favorites.h"
 
 #include "api/ApiContext.h"
+#include "api/LiveEvents.h"
 #include "core/CatalogueValidator.h"
 #include "core/Clock.h"
 #include "core/Texts.h"
@@ -9,6 +10,7 @@
 #include "db/FavoriteStore.h"
 #include "core/Problem.h"
 #include "http/Router.h"
+#include "ws/EventRelay.h"
 
 #include <boost/json/value_from.hpp>
 
@@ -45,7 +47,9 @@ asio::awaitable<Response> add(ApiContext& context, Request& request)
     context.database.transaction([&](db::Connection& connection) {
         requireDestination(connection, id);
         FavoriteStore(connection).add(session.userId, id, unixNow());
+        live_events::favoritesChanged(connection, session.userId);
     });
+    context.events.wake();
     co_return favoriteAnswer(id, true);
 }
 
@@ -56,7 +60,9 @@ asio::awaitable<Response> remove(ApiContext& context, Request& request)
     context.database.transaction([&](db::Connection& connection) {
         requireDestination(connection, id);
         FavoriteStore(connection).remove(session.userId, id);
+        live_events::favoritesChanged(connection, session.userId);
     });
+    context.events.wake();
     co_return favoriteAnswer(id, false);
 }
 

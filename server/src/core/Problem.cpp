@@ -9,6 +9,8 @@ std::string_view codeName(ProblemCode code)
         return "validation";
     case ProblemCode::malformedRequest:
         return "malformed_request";
+    case ProblemCode::unknownType:
+        return "unknown_type";
     case ProblemCode::notAuthenticated:
         return "not_authenticated";
     case ProblemCode::invalidToken:

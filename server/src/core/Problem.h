@@ -13,6 +13,7 @@
 enum class ProblemCode {
     validation,
     malformedRequest,
+    unknownType,
     notAuthenticated,
     invalidToken,
     invalidCredentials,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RateLimit.h"
 #include "core/SeedLocation.h"
 
 #include <chrono>
@@ -102,6 +103,12 @@ struct WebSocketLimits
 {
     std::size_t messageBytes = 64 * 1024;
     std::chrono::milliseconds closeGrace{1000};   // open sockets answering a stopping server's close
+    std::size_t outboxBytes = 1024 * 1024;        // frames waiting for a slow reader before it is closed
+    // With nothing heard for half of it the server pings; with nothing heard for all of it, it closes.
+    std::chrono::seconds idleTimeout{60};
+    RateLimit frames{60, std::chrono::seconds(10)};   // frames a socket may send (past it: rate_limited)
+    std::chrono::seconds eventRetention = std::chrono::hours(1);   // delivered events are purged after it
+    std::chrono::seconds listenerRetry{1};   // between attempts to reconnect the PostgreSQL listener
 };
 
 // Fixed values that are no settings but still belong in this one table.

@@ -9,9 +9,8 @@
 #include <utility>
 
 // Every text the server sends to people, in French and English (the answer picks the column its
-// request's Accept-Language asks for, French by default). The client recognises two of them byte for
-// byte ("Invalid email or password", "Email already registered", and their French forms), so those
-// never change wording.
+// request's Accept-Language asks for, French by default). Programs decide by the problem's code, never
+// by these texts.
 namespace texts {
 
 inline constexpr TextPair emailTaken{"Cet email est déjà utilisé", "Email already registered"};
@@ -34,6 +33,10 @@ inline constexpr TextPair badTarget{"Cible de requête mal formée", "Malformed 
 inline constexpr TextPair badRequest{"Requête HTTP mal formée", "Malformed HTTP request"};
 inline constexpr TextPair bodyTooLarge{"Corps de requête trop volumineux", "Request body too large"};
 inline constexpr TextPair headerTooLarge{"En-tête de requête trop volumineux", "Request header too large"};
+inline constexpr TextPair malformedFrame{"Trame mal formée : un objet JSON avec un « type » texte est attendu",
+                                         "Malformed frame: a JSON object with a text \"type\" is expected"};
+inline constexpr TextPair tooManyFrames{"Trop de messages envoyés. Connexion fermée.",
+                                        "Too many frames sent. The connection is closed."};
 inline constexpr TextPair noWebSocketHere{"Aucun point WebSocket à ce chemin", "No WebSocket endpoint at this path"};
 inline constexpr TextPair internalError{"Erreur interne du serveur", "Internal server error"};
 inline constexpr TextPair databaseUnavailable{"Base de données indisponible", "Database unavailable"};
@@ -153,6 +156,11 @@ inline LocalizedText reasonInterest(std::string_view interest)
     }
     return {"Correspond à votre intérêt : " + std::string(label.french),
             "Matches your interest: " + std::string(label.english)};
+}
+
+inline LocalizedText unknownFrameType(std::string_view type)
+{
+    return {"Type de trame inconnu : " + std::string(type), "Unknown frame type: " + std::string(type)};
 }
 
 inline LocalizedText queryParamError(std::string_view name, const LocalizedText& problem)

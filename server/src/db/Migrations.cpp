@@ -302,6 +302,28 @@ constexpr Migration migrations[] = {
         CREATE INDEX IF NOT EXISTS rate_hits_time_idx ON rate_hits(action, hit_at);
     )sql",
      "", "", "", moveHitsToOneTable},
+    // Changes that open apps must hear of, read by every server process in id order.
+    {11, "events", "",
+     R"sql(
+        CREATE TABLE IF NOT EXISTS events (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            kind TEXT NOT NULL,
+            recipient TEXT NOT NULL,
+            payload TEXT NOT NULL,
+            created_at BIGINT NOT NULL
+        );
+        CREATE INDEX IF NOT EXISTS events_time_idx ON events(created_at);
+    )sql",
+     R"sql(
+        CREATE TABLE IF NOT EXISTS events (
+            id BIGSERIAL PRIMARY KEY,
+            kind TEXT NOT NULL,
+            recipient TEXT NOT NULL,
+            payload TEXT NOT NULL,
+            created_at BIGINT NOT NULL
+        );
+        CREATE INDEX IF NOT EXISTS events_time_idx ON events(created_at);
+    )sql"},
 };
 
 // A step that fails names itself and what it needs, rather than leaving only the driver's message.

@@ -7,13 +7,13 @@ void SessionStore::create(std::string_view tokenHash, std::string_view userId, s
                       {std::string(tokenHash), std::string(userId), now, expiresAt});
 }
 
-std::optional<std::string> SessionStore::userFor(std::string_view tokenHash, std::int64_t now)
+std::optional<SessionStore::Live> SessionStore::find(std::string_view tokenHash, std::int64_t now)
 {
     const db::Rows rows = m_connection.query(
-        "SELECT user_id FROM sessions WHERE token_hash = ? AND expires_at > ?", {std::string(tokenHash), now});
+        "SELECT user_id, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?", {std::string(tokenHash), now});
     if (rows.empty())
         return std::nullopt;
-    return rows.front().text(0);
+    return Live{rows.front().text(0), rows.front().integer(1)};
 }
 
 bool SessionStore::revoke(std::string_view tokenHash, std::int64_t now)

@@ -13,7 +13,12 @@ public:
     explicit SessionStore(db::Connection& connection) : m_connection(connection) {}
 
     void create(std::string_view tokenHash, std::string_view userId, std::int64_t now, std::int64_t expiresAt);
-    std::optional<std::string> userFor(std::string_view tokenHash, std::int64_t now);   // a user id
+    struct Live
+    {
+        std::string userId;
+        std::int64_t expiresAt;
+    };
+    std::optional<Live> find(std::string_view tokenHash, std::int64_t now);
     bool revoke(std::string_view tokenHash, std::int64_t now);   // false when it was no longer live
     void purgeExpired(std::int64_t now);
 

@@ -12,6 +12,7 @@ status statusOf(ProblemCode code)
     case ProblemCode::validation:
         return status::unprocessable_entity;
     case ProblemCode::malformedRequest:
+    case ProblemCode::unknownType:
         return status::bad_request;
     case ProblemCode::notAuthenticated:
     case ProblemCode::invalidToken:

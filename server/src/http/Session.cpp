@@ -13,7 +13,7 @@
 #include "http/SessionContext.h"
 #include "http/SignInCheck.h"
 #include "http/Target.h"
-#include "ws/OpenSockets.h"
+#include "ws/Hub.h"
 #include "ws/WebSocketRoutes.h"
 
 #include <boost/asio/as_tuple.hpp>
@@ -266,13 +266,14 @@ asio::awaitable<void> Session::upgrade(RequestHead head)
         co_return;
     }
 
-    WebSocketConnection connection(std::move(m_stream), m_context.settings.webSocket, std::move(user));
-    const bool accepted = co_await connection.accept(head);
+    const auto socket = std::make_shared<LiveSocket>(std::move(m_stream), m_context.settings.webSocket,
+                                                     std::move(user), languageOf(head));
+    const bool accepted = co_await socket->accept(head);
     if (!accepted)
         co_return;
-    const OpenSockets::Registration listed = m_context.openSockets.add(connection.closer());
+    const Hub::Registration listed = m_context.hub.add(socket);
     try {
-        co_await route->handler(connection);
+        co_await route->handler(*socket);
     } catch (const std::exception& error) {
         std::cerr << "kolavia-server: WebSocket " << target->path << " failed: " << error.what() << std::endl;
     }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 class ConnectionsPerAddress;
-class OpenSockets;
+class Hub;
 class RequestTracker;
 class Router;
 class SignInCheck;
@@ -18,7 +18,7 @@ struct SessionContext
     const WebSocketRoutes& webSockets;
     const SignInCheck& signIn;
     RequestTracker& tracker;
-    OpenSockets& openSockets;
+    Hub& hub;
     ConnectionsPerAddress& connections;
     const Settings& settings;
     std::filesystem::path uploadFolder;   // temporary files of uploads in progress

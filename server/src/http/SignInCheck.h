@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@ struct SignedInUser
 {
     std::string userId;
     std::string tokenHash;
+    std::int64_t expiresAt = 0;   // Unix seconds
 };
 
 // Resolves the credentials of a request; both throw a Problem (401: not_authenticated or invalid_token) when

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "http/Route.h"
-#include "ws/WebSocketConnection.h"
+#include "ws/LiveSocket.h"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -12,11 +12,11 @@
 
 // WebSocket endpoints by path. The session checks the upgrade before the handshake: an unregistered
 // path gets an HTTP 404, a signed-in route without a valid `?token=` an HTTP 401. The handler then
-// receives the open socket and owns it until it returns.
+// reads the open socket until it returns; the hub lists the socket meanwhile.
 class WebSocketRoutes
 {
 public:
-    using Handler = std::function<boost::asio::awaitable<void>(WebSocketConnection&)>;
+    using Handler = std::function<boost::asio::awaitable<void>(LiveSocket&)>;
 
     struct Route
     {

@@ -43,6 +43,7 @@ public:
     std::unique_ptr<Server> startAnother() const;
 
     unsigned short port() const;
+    Server& running() const { return *m_server; }
     const std::string& databaseUrl() const { return m_databaseUrl; }
     const std::filesystem::path& directory() const { return m_directory; }
 
