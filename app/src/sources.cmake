@@ -60,6 +60,7 @@ set(KOLAVIA_CORE_SOURCES
   src/services/CancelToken.h src/services/CancelToken.cpp
   src/services/ImageByteCache.h src/services/ImageByteCache.cpp
   src/services/ImageClient.h src/services/ImageClient.cpp
+  src/services/LiveConnection.h src/services/LiveConnection.cpp
   src/services/NetworkImageLoader.h src/services/NetworkImageLoader.cpp
   src/services/NetworkImageProvider.h src/services/NetworkImageProvider.cpp
   src/services/OutsideServiceClient.h src/services/OutsideServiceClient.cpp

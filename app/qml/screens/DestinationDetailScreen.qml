@@ -23,6 +23,15 @@ Page {
     objectName: "destinationDetailScreen"
     background: Rectangle { color: AppTheme.background }
 
+    // The page follows its place: a photo added elsewhere shows here too.
+    Connections {
+        target: App.destinations
+        function onPlaceUpdated(place) {
+            if (place.id === detail.destination.id)
+                detail.destination = place
+        }
+    }
+
     DestinationDetailState {
         id: detail
         objectName: "destinationDetailState"

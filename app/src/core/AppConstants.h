@@ -28,6 +28,9 @@ inline constexpr char sessionRecordFile[] = "kolavia/session.json";   // under t
 inline constexpr std::chrono::milliseconds reconnectFirstPause = 2s;
 inline constexpr std::chrono::milliseconds reconnectLongestPause = 60s;
 
+// The live socket: the pause before each new attempt after it closed or failed
+inline constexpr std::chrono::milliseconds liveReconnectPause = 4s;
+
 // Start-up
 inline constexpr std::chrono::milliseconds minimumStartupDuration = 900ms;
 

@@ -5,6 +5,7 @@
 #include "core/QtTranslations.h"
 #include "core/Avatars.h"
 #include "core/SessionLifecycle.h"
+#include "services/LiveConnection.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
@@ -72,6 +73,12 @@ FavoritesProvider* KolaviaApp::favorites()
     if (!m_favorites)
         m_favorites = new FavoritesProvider(this);
     return m_favorites;
+}
+
+LiveConnection* KolaviaApp::live()
+{
+    auth();
+    return m_session->live();
 }
 
 QString KolaviaApp::version() const

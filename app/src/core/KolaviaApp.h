@@ -10,6 +10,7 @@ class DestinationProvider;
 class FavoritesProvider;
 class QJSEngine;
 class QQmlEngine;
+class LiveConnection;
 class SessionLifecycle;
 class SettingsProvider;
 
@@ -47,6 +48,8 @@ public:
     SettingsProvider* settings();
     DestinationProvider* destinations();
     FavoritesProvider* favorites();
+    // The live socket of the signed-in run.
+    LiveConnection* live();
     QString version() const;
     QString baseUrl() const;
     QString webAppUrl() const;

@@ -8,11 +8,17 @@
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
 #include "services/ImageClient.h"
+#include "services/LiveConnection.h"
+
+#include <QJsonArray>
 
 #include <QPointer>
 
 SessionLifecycle::SessionLifecycle(KolaviaApp& app)
-    : QObject(&app), m_app(app), m_reachability(new BackendReachability(WaitClock::system(), this))
+    : QObject(&app)
+    , m_app(app)
+    , m_reachability(new BackendReachability(WaitClock::system(), this))
+    , m_live(new LiveConnection(this))
 {
     AuthProvider* auth = app.auth();
     FavoritesProvider* favorites = app.favorites();
@@ -30,6 +36,17 @@ SessionLifecycle::SessionLifecycle(KolaviaApp& app)
     connect(destinations, &DestinationProvider::recommendationsOfflineChanged, this,
             &SessionLifecycle::updateReconnecting);
     connect(m_reachability, &BackendReachability::answered, this, &SessionLifecycle::catchUp);
+
+    m_live->onFrame(QStringLiteral("favorites_changed"), [favorites](const QJsonObject& frame) {
+        QStringList ids;
+        for (const QJsonValue& id : frame.value(QLatin1String("ids")).toArray())
+            ids.append(id.toString());
+        favorites->applyServerSet(ids);
+    });
+    m_live->onFrame(QStringLiteral("place_updated"), [destinations](const QJsonObject& frame) {
+        destinations->refreshPlace(frame.value(QLatin1String("id")).toString());
+    });
+    connect(m_live, &LiveConnection::reconnected, favorites, &FavoritesProvider::load);
 }
 
 void SessionLifecycle::onSignedInChanged()
@@ -57,6 +74,7 @@ void SessionLifecycle::start()
     // Offline, the favourites kept on the device stand until the backend has confirmed the session.
     if (!auth->offline())
         m_app.favorites()->load();
+    m_live->start();
     updateReconnecting();
 }
 
@@ -65,6 +83,7 @@ void SessionLifecycle::stop()
     m_started = false;
     m_catchingUp = false;
     m_reachability->setWanted(false);
+    m_live->stop();
     m_app.favorites()->clear();
     m_app.destinations()->clear();
 }

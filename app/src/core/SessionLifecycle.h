@@ -5,6 +5,7 @@
 
 class BackendReachability;
 class KolaviaApp;
+class LiveConnection;
 
 // What the app does when a session starts and ends, in one place, driven by the session store: a
 // sign-in (by the form, by registration or by a stored session at start-up, online or offline) shows
@@ -13,7 +14,9 @@ class KolaviaApp;
 // their way to them. While signed in it keeps the user's record and favourites on the device
 // (SessionRecord), and while any store works from what the device keeps, it waits for the backend to
 // answer again (BackendReachability), then confirms a session that started offline and reloads the
-// stores. A store added later that holds a user's data starts and stops here too.
+// stores. The live socket runs for the whole signed-in run: its frames update the favourites and the
+// places, and after a reconnection the favourites are read again. A store added later that holds a
+// user's data starts and stops here too.
 class SessionLifecycle : public QObject
 {
     Q_OBJECT
@@ -21,6 +24,8 @@ class SessionLifecycle : public QObject
 public:
     // Follows the app's session store from now on; the app owns the lifecycle.
     explicit SessionLifecycle(KolaviaApp& app);
+
+    LiveConnection* live() const { return m_live; }
 
 private:
     void onSignedInChanged();
@@ -32,6 +37,7 @@ private:
 
     KolaviaApp& m_app;
     BackendReachability* m_reachability;
+    LiveConnection* m_live;
     bool m_started = false;
     bool m_catchingUp = false;
 };

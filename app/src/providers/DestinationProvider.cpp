@@ -305,6 +305,34 @@ QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString i
     co_return place;
 }
 
+QCoro::Task<> DestinationProvider::refreshPlace(QString id)
+{
+    QPointer<DestinationProvider> self(this);
+    std::optional<Destination> place;
+    try {
+        const ApiResponse response = co_await ApiClient::instance().get(destinationPath(id));
+        place = Destination::fromJson(JsonFields::requireObject(response.body, "answer"));
+    } catch (...) {
+        co_return;   // the next search or reload shows it
+    }
+    if (!self)
+        co_return;
+    for (DestinationListModel* list : {m_destinations, m_recommendations}) {
+        QList<Destination> places = list->items();
+        bool shown = false;
+        for (Destination& shownPlace : places) {
+            if (shownPlace.id == id) {
+                shownPlace = *place;
+                shown = true;
+            }
+        }
+        if (shown)
+            list->replace(places);
+    }
+    updateVisible();
+    Q_EMIT placeUpdated(*place);
+}
+
 std::optional<QString> DestinationProvider::errorMessage(const AppStrings& strings) const
 {
     if (!m_error)

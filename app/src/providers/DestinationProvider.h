@@ -90,6 +90,9 @@ public:
     std::optional<Destination> byId(const QString& id) const;
     // byId, else the backend; none on any failure. The place is not added to `destinations`.
     QCoro::Task<std::optional<Destination>> fetchById(QString id);
+    // Reads the place again from the backend (its data or photos changed elsewhere), updates it in every
+    // list that shows it and tells placeUpdated.
+    QCoro::Task<> refreshPlace(QString id);
     std::optional<QString> errorMessage(const AppStrings& strings) const;
     // Back to the state of a fresh start, for the next user: no places, no recommendations, no search
     // parameters or position, no error; answers still on their way are dropped. The offline copy stays.
@@ -107,6 +110,7 @@ public:
 
 Q_SIGNALS:
     void loadingChanged();
+    void placeUpdated(const Destination& place);
     void loadingRecommendationsChanged();
     void errorChanged();
     void isOfflineChanged();

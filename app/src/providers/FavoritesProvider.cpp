@@ -48,6 +48,7 @@ void FavoritesProvider::clear()
     ++m_lastLoad;
     ++m_session;
     m_sending = false;
+    m_inFlight.clear();
     if (!m_pending.isEmpty()) {
         m_pending.clear();
         Q_EMIT pendingChanged();
@@ -99,15 +100,27 @@ QCoro::Task<> FavoritesProvider::loadAsync()
             setOffline(true);
         co_return;
     }
-    // Toggles queued while the answer was on its way are still to be sent: they stay visible.
-    for (const FavoriteChange& change : std::as_const(m_pending)) {
-        ids->removeAll(change.id);
-        if (change.favorite)
-            ids->append(change.id);
-    }
-    setIds(*ids);
+    setIds(withLocalChanges(*ids));
     if (m_pending.isEmpty())
         setOffline(false);
+}
+
+void FavoritesProvider::applyServerSet(const QStringList& ids)
+{
+    setIds(withLocalChanges(ids));
+}
+
+// Toggles on their way or queued are still to reach the backend: they stay visible over its set.
+QStringList FavoritesProvider::withLocalChanges(QStringList ids) const
+{
+    for (const QList<FavoriteChange>* changes : {&m_inFlight, &m_pending}) {
+        for (const FavoriteChange& change : *changes) {
+            ids.removeAll(change.id);
+            if (change.favorite)
+                ids.append(change.id);
+        }
+    }
+    return ids;
 }
 
 QCoro::Task<> FavoritesProvider::toggleAsync(QString id)
@@ -122,8 +135,12 @@ QCoro::Task<> FavoritesProvider::toggleAsync(QString id)
         co_return;
     }
 
+    m_inFlight.append(change);
     const Outcome outcome = co_await send(change);
-    if (!self || session != m_session)
+    if (!self)
+        co_return;
+    m_inFlight.removeOne(change);
+    if (session != m_session)
         co_return;
     if (outcome == Outcome::Unreachable) {
         enqueue(change);

@@ -41,6 +41,9 @@ public:
     QCoro::Task<> sendPending();
     // The set and queue the device kept for the signed-in user, shown until the backend is heard.
     void restore(const QStringList& ids, const QList<FavoriteChange>& pending);
+    // The backend's whole set as another device changed it (the live socket): the toggles of this device
+    // still on their way or queued stay applied over it, so applying it twice or late loses none of them.
+    void applyServerSet(const QStringList& ids);
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void toggle(const QString& id);
@@ -62,11 +65,13 @@ private:
     void setIds(const QStringList& ids);
     void setOffline(bool offline);
     void apply(const FavoriteChange& change);
+    QStringList withLocalChanges(QStringList ids) const;
     void undo(const FavoriteChange& change);
     void enqueue(const FavoriteChange& change);
 
     QStringList m_ids;
     QList<FavoriteChange> m_pending;
+    QList<FavoriteChange> m_inFlight;   // sent by a toggle, not answered yet
     bool m_offline = false;
     bool m_sending = false;
     quint64 m_lastLoad = 0;   // bumped by each load and by clear(); older answers are dropped

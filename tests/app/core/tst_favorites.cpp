@@ -71,6 +71,20 @@ private Q_SLOTS:
         QCOMPARE(favorites.count(), 1);
     }
 
+    // A set pushed by the live socket: what this device still has to send stays applied over it, however
+    // often or late it comes.
+    void aServerSetKeepsTheTogglesStillQueued()
+    {
+        FavoritesProvider favorites;
+        favorites.restore({m_places[0]}, {FavoriteChange{m_places[1], true}, FavoriteChange{m_places[0], false}});
+
+        for (int times = 0; times < 2; ++times) {
+            favorites.applyServerSet({m_places[0], m_places[2]});
+            QCOMPARE(favorites.ids(), (QStringList{m_places[2], m_places[1]}));
+        }
+        QCOMPARE(favorites.pending().size(), 2);
+    }
+
     void refusedToggleIsUndone()
     {
         FavoritesProvider favorites;

@@ -10,6 +10,12 @@
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
+#include "screens/DestinationDetailState.h"
+#include "services/LiveConnection.h"
+#include "TestPictures.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -197,6 +203,55 @@ private Q_SLOTS:
         QVERIFY(app.favorites()->pending().isEmpty());
         QCOMPARE(SessionRecord::read()->user, *app.auth()->user());
         QVERIFY(SessionRecord::read()->pendingFavorites.isEmpty());
+    }
+    // Another open app of the same user (here a second favourites store on the same session) changes the
+    // set: the live socket brings it here, also after an avatar change rotated the token it opened with.
+    void heartsChangedInAnotherAppShowHere()
+    {
+        KolaviaApp app(nullptr);
+        QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Eto Ndongo"), CoreTest::uniqueEmail("eto"),
+                                                         m_password, {})));
+        waitForStores(app);
+        QTRY_VERIFY(app.live()->connected());
+        const QString first = app.destinations()->destinations().at(0).id;
+        const QString second = app.destinations()->destinations().at(1).id;
+        FavoritesProvider elsewhere;
+
+        CoreTest::await(elsewhere.toggleAsync(first));
+        QTRY_COMPARE(app.favorites()->ids(), QStringList{first});
+
+        QVERIFY(CoreTest::await(app.auth()->updateAvatar(QStringLiteral("lion"))));
+        QTRY_VERIFY(!app.live()->connected());
+        QTRY_VERIFY_WITH_TIMEOUT(app.live()->connected(), 10000);
+        CoreTest::await(elsewhere.toggleAsync(second));
+        QTRY_COMPARE(app.favorites()->ids(), (QStringList{first, second}));
+    }
+
+    void aPhotoAddedElsewhereReachesThePlace()
+    {
+        KolaviaApp app(nullptr);
+        QVERIFY(CoreTest::await(app.auth()->registerUser(QStringLiteral("Ngo Bassa"), CoreTest::uniqueEmail("ngo"),
+                                                         m_password, {})));
+        waitForStores(app);
+        QTRY_VERIFY(app.live()->connected());
+        const Destination place = app.destinations()->destinations().first();
+        QSignalSpy updated(app.destinations(), &DestinationProvider::placeUpdated);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("added.png"));
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(TestPictures::png(QSize(64, 48), Qt::darkGreen));
+        picture.close();
+
+        DestinationDetailState otherPage;
+        otherPage.setDestination(place);
+        CoreTest::await(otherPage.uploadPhotoAsync(QUrl::fromLocalFile(file)));
+
+        QTRY_COMPARE(updated.size(), 1);
+        const Destination changed = updated.first().first().value<Destination>();
+        QCOMPARE(changed.id, place.id);
+        QCOMPARE(changed.images.size(), place.images.size() + 1);
+        QCOMPARE(app.destinations()->destinations().first().images, changed.images);
     }
 };
 
