@@ -149,7 +149,11 @@ QCoro::Task<ApiResponse> ApiClient::del(QString path, QUrlQuery query, RequestOp
 QCoro::Task<ApiResponse> ApiClient::send(Request request)
 {
     // Read afresh for every request: a sign-in or an avatar change replaces the token at any time.
-    const std::optional<QString> token = co_await TokenStore::read();
+    std::optional<QString> token = request.options.bearer;
+    if (!token) {
+        std::optional<QString> stored = co_await TokenStore::read();
+        token = std::move(stored);
+    }
 
     QUrl url(ApiConstants::baseUrl() + request.path);
     if (!request.query.isEmpty())

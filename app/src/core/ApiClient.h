@@ -32,6 +32,8 @@ public:
         std::optional<std::chrono::milliseconds> sendTimeout;
         // The language asked for ("fr" or anything else for English) instead of the interface's.
         std::optional<QString> languageCode;
+        // The session token to send instead of the stored one (the revocation of a token already forgotten).
+        std::optional<QString> bearer;
     };
 
     static ApiClient& instance();

@@ -2,6 +2,7 @@
 
 #include "core/ApiClient.h"
 #include "core/ApiError.h"
+#include "core/AppConstants.h"
 #include "core/Avatars.h"
 #include "core/NotifyingAssign.h"
 #include "core/SessionRecord.h"
@@ -65,8 +66,11 @@ QCoro::Task<MeAnswer> askMe()
 
 }   // namespace
 
-AuthProvider::AuthProvider(QObject* parent) : QObject(parent)
+AuthProvider::AuthProvider(QObject* parent) : QObject(parent), m_revocationRetry(new QTimer(this))
 {
+    m_revocationRetry->setSingleShot(true);
+    m_revocationRetry->setInterval(AppConstants::liveReconnectPause);
+    connect(m_revocationRetry, &QTimer::timeout, this, [this] { sendRevocations(); });
 }
 
 QString AuthProvider::userId() const
@@ -180,7 +184,7 @@ QCoro::Task<bool> AuthProvider::confirmSession()
     if (!self || !m_offline || userId() != restoredId || restoredId.isEmpty())
         co_return false;
     if (isRefusal(me.failure)) {
-        co_await logoutAsync();
+        co_await endSession();
         co_return false;
     }
     if (ApiError::isUnreachable(me.failure))
@@ -213,11 +217,57 @@ QCoro::Task<bool> AuthProvider::updateAvatar(QString key)
 QCoro::Task<> AuthProvider::logoutAsync()
 {
     QPointer<AuthProvider> self(this);
+    std::optional<QString> token;
+    try {
+        token = co_await TokenStore::read();
+    } catch (const TokenStore::Failure&) {
+        // Nothing to revoke that can be read: the device forgets the session all the same.
+    }
+    if (!self)
+        co_return;
+    co_await endSession();
+    if (!self || !token)
+        co_return;
+    m_revocations.append(*token);
+    co_await sendRevocations();
+}
+
+QCoro::Task<> AuthProvider::endSession()
+{
+    QPointer<AuthProvider> self(this);
     co_await forgetSession();
     if (!self)
         co_return;
     setOffline(false);
     setUser(std::nullopt);
+}
+
+QCoro::Task<> AuthProvider::sendRevocations()
+{
+    if (m_revoking)
+        co_return;
+    QPointer<AuthProvider> self(this);
+    m_revoking = true;
+    while (!m_revocations.isEmpty()) {
+        ApiClient::RequestOptions options;
+        options.bearer = m_revocations.first();
+        std::exception_ptr failure;
+        try {
+            co_await ApiClient::instance().post(QStringLiteral("/logout"), {}, options);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (ApiError::isUnreachable(failure)) {
+            m_revoking = false;
+            m_revocationRetry->start();
+            co_return;
+        }
+        // Answered: revoked, or refused because the token no longer worked anyway.
+        m_revocations.removeFirst();
+    }
+    m_revoking = false;
 }
 
 QCoro::Task<> AuthProvider::forgetSession()

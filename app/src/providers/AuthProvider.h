@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -59,7 +60,10 @@ public:
     QCoro::Task<bool> confirmSession();
     // The backend issues a new token with each change; the old one stops working.
     QCoro::Task<bool> updateAvatar(QString key);
-    // Forgets the token, the record kept beside it and the user, without contacting the backend.
+    // Forgets the token, the record kept beside it and the user at once, then ends the session on the
+    // backend (POST /logout) so the token stops working wherever it was copied. Offline, the token is
+    // kept aside for this only and the revocation is sent again every few seconds until the backend
+    // answers (for the rest of the run).
     QCoro::Task<> logoutAsync();
     Q_INVOKABLE void logout();
 
@@ -84,9 +88,15 @@ private:
     void setLoading(bool loading);
     void setOffline(bool offline);
     static QCoro::Task<> forgetSession();
+    // Signed out on the device: the token, the record and the user.
+    QCoro::Task<> endSession();
+    QCoro::Task<> sendRevocations();
 
     std::optional<User> m_user;
     bool m_loading = false;
     bool m_offline = false;
     std::exception_ptr m_lastError;
+    QStringList m_revocations;   // tokens signed out of while the backend could not be told
+    bool m_revoking = false;
+    QTimer* m_revocationRetry;
 };

@@ -297,6 +297,47 @@ private Q_SLOTS:
         QVERIFY(!SessionRecord::read());
         QCOMPARE(whoAmI(), QStringLiteral("Non authentifié"));
     }
+
+    void logoutEndsTheSessionOnTheServer()
+    {
+        AuthProvider auth;
+        QVERIFY(signIn(auth));
+        const QString token = *CoreTest::storedToken();
+        CoreTest::await(auth.logoutAsync());
+        QCOMPARE(refusalCodeOf(token), ApiError::Code::InvalidToken);
+    }
+
+    // Offline the device signs out at once; the token stops working once the backend is heard again.
+    void logoutOfflineRevokesTheTokenWhenTheServerAnswers()
+    {
+        AuthProvider auth;
+        QVERIFY(signIn(auth));
+        const QString token = *CoreTest::storedToken();
+        m_server.stop();
+        CoreTest::await(auth.logoutAsync());
+        QVERIFY(!auth.signedIn());
+        QVERIFY(!CoreTest::storedToken());
+
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QTRY_COMPARE_WITH_TIMEOUT(refusalCodeOf(token), ApiError::Code::InvalidToken, 10000);
+    }
+
+private:
+    // What the backend answers GET /me sent with this token: None when it is accepted.
+    static ApiError::Code refusalCodeOf(const QString& token)
+    {
+        ApiClient::RequestOptions options;
+        options.bearer = token;
+        const std::exception_ptr failure =
+            CoreTest::waitForFailure(ApiClient::instance().get(QStringLiteral("/me"), {}, options));
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const ApiError& error) {
+            return error.code();
+        }
+        return ApiError::Code::None;
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAuthProvider)
