@@ -2,6 +2,7 @@
 
 #include "api/ApiContext.h"
 #include "api/LiveEvents.h"
+#include "api/OnPool.h"
 #include "core/ImageReencoder.h"
 #include "core/Random.h"
 #include "core/Texts.h"
@@ -24,15 +25,6 @@ using boost::beast::http::status;
 using boost::beast::http::verb;
 
 namespace {
-
-// Runs blocking work on the pool and resumes the caller on its own executor; an exception of the work
-// is thrown to the caller.
-template <class Work>
-asio::awaitable<std::invoke_result_t<Work&>> onPool(asio::any_io_executor pool, Work work)
-{
-    co_return co_await asio::co_spawn(
-        pool, [&work]() -> asio::awaitable<std::invoke_result_t<Work&>> { co_return work(); }, asio::use_awaitable);
-}
 
 // A photo moved into the media folder, removed again unless the database took it.
 class StoredPhoto

@@ -4,6 +4,7 @@
 #include "api/CatalogueCache.h"
 #include "api/CatalogueKeys.h"
 #include "api/DestinationJson.h"
+#include "api/OnPool.h"
 #include "core/RecommendationScorer.h"
 #include "core/Texts.h"
 #include "db/Database.h"
@@ -52,17 +53,27 @@ Response okWith(const boost::json::value& answer)
     return response;
 }
 
+// A kept answer is served on the I/O thread (a one-row read of the version, then memory); a search that
+// must be run goes to the pool.
 asio::awaitable<Response> search(ApiContext& context, CatalogueCache& cache, Request& request)
 {
     const DestinationFilter filter = context.catalogueValidator.filter(request.query);
-    const auto answer = context.database.withConnection([&](db::Connection& connection) {
-        DestinationStore places(connection);
-        return catalogueAnswer(cache, places, catalogue_keys::search(filter, request.language), [&] {
-            return std::optional<boost::json::value>(
-                resultsJson(places.search(filter, context.settings.catalogue.maxResults),
-                            [&](const DestinationRecord& place) { return destinationJson(place, request.language); }));
+    const std::string key = catalogue_keys::search(filter, request.language);
+    const auto kept = context.database.withConnection(
+        [&](db::Connection& connection) { return cache.find(key, DestinationStore(connection).version()); });
+    if (kept)
+        co_return okWith(*kept);
+    const auto run = [&] {
+        return context.database.withConnection([&](db::Connection& connection) {
+            DestinationStore places(connection);
+            return catalogueAnswer(cache, places, key, [&] {
+                return std::optional<boost::json::value>(resultsJson(
+                    places.search(filter, context.settings.catalogue.maxResults),
+                    [&](const DestinationRecord& place) { return destinationJson(place, request.language); }));
+            });
         });
-    });
+    };
+    const auto answer = co_await onPool(context.blockingPool, run);
     co_return okWith(*answer);
 }
 
@@ -91,12 +102,15 @@ asio::awaitable<Response> nearby(ApiContext& context, Request& request)
 {
     const CatalogueValidator::Nearby wanted = context.catalogueValidator.nearby(request.query);
     const std::string& id = request.param("id");
-    const auto found = context.database.withConnection([&](db::Connection& connection) {
-        DestinationStore places(connection);
-        const std::optional<DestinationRecord> place = places.find(id);
-        return place ? std::optional(places.near(*place, wanted.km, static_cast<std::size_t>(wanted.limit)))
-                     : std::nullopt;
-    });
+    const auto run = [&] {
+        return context.database.withConnection([&](db::Connection& connection) {
+            DestinationStore places(connection);
+            const std::optional<DestinationRecord> place = places.find(id);
+            return place ? std::optional(places.near(*place, wanted.km, static_cast<std::size_t>(wanted.limit)))
+                         : std::nullopt;
+        });
+    };
+    const auto found = co_await onPool(context.blockingPool, run);
     if (!found)
         throw Problem(ProblemCode::notFound, texts::destinationNotFound);
     co_return okWith(resultsJson(*found, [&](const DestinationStore::Nearby& entry) {
@@ -108,13 +122,10 @@ asio::awaitable<Response> nearby(ApiContext& context, Request& request)
 
 // Scores the places that match an interest and the most popular ones: any other place has only its
 // popularity, so it could not rank above those.
-asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
+std::vector<RecommendationScorer::Scored> rankFor(ApiContext& context, const std::string& userId, std::size_t limit)
 {
-    const SignedInUser& session = request.user();
-    const auto limit = static_cast<std::size_t>(context.catalogueValidator.recommendationLimit(request.query));
-
-    const auto ranked = context.database.withConnection([&](db::Connection& connection) {
-        const auto user = UserStore(connection).find(session.userId);
+    return context.database.withConnection([&](db::Connection& connection) {
+        const auto user = UserStore(connection).find(userId);
         if (!user)
             throw Problem(ProblemCode::invalidToken, texts::invalidToken);
         const RecommendationScorer scorer({user->preferences});
@@ -131,6 +142,14 @@ asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
         places.attachPhotos(keptPlaces);
         return kept;
     });
+}
+
+asio::awaitable<Response> recommendations(ApiContext& context, Request& request)
+{
+    const SignedInUser& session = request.user();
+    const auto limit = static_cast<std::size_t>(context.catalogueValidator.recommendationLimit(request.query));
+    const auto run = [&] { return rankFor(context, session.userId, limit); };
+    const auto ranked = co_await onPool(context.blockingPool, run);
     co_return okWith(resultsJson(ranked, [&](const RecommendationScorer::Scored& scored) {
         return recommendationJson(scored, request.language);
     }));
