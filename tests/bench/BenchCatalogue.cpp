@@ -86,7 +86,7 @@ std::optional<std::string> BenchCatalogue::postgresAdminUrl()
     return url && *url ? std::optional<std::string>(url) : std::nullopt;
 }
 
-BenchCatalogue::BenchCatalogue(Backend backend, std::size_t generatedPlaces)
+BenchCatalogue::BenchCatalogue(Backend backend, std::size_t generatedPlaces, const std::function<void(Settings&)>& adjust)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "kolavia-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -107,6 +107,9 @@ BenchCatalogue::BenchCatalogue(Backend backend, std::size_t generatedPlaces)
     }
     if (generatedPlaces > 0)
         fill(settings.database, generatedPlaces);
+    if (adjust)
+        adjust(settings);
+    m_settings = settings;
     m_server = std::make_unique<Server>(settings);
     m_server->start();
 }
@@ -121,6 +124,15 @@ BenchCatalogue::~BenchCatalogue()
                                                                + " WITH (FORCE)");
     std::error_code ignored;
     std::filesystem::remove_all(m_directory, ignored);
+}
+
+std::unique_ptr<Server> BenchCatalogue::startAnother(const std::string& name) const
+{
+    Settings settings = m_settings;
+    settings.dataDir = (m_directory / name).string();
+    auto server = std::make_unique<Server>(settings);
+    server->start();
+    return server;
 }
 
 unsigned short BenchCatalogue::port() const

@@ -3,6 +3,7 @@
 #include "Server.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,17 +17,20 @@ public:
 
     // Postgres needs KOLAVIA_TEST_PG_URL (an administrator's URL); a database is created and dropped.
     // generatedPlaces 0 keeps the seed catalogue.
-    BenchCatalogue(Backend backend, std::size_t generatedPlaces);
+    BenchCatalogue(Backend backend, std::size_t generatedPlaces, const std::function<void(Settings&)>& adjust = {});
     ~BenchCatalogue();
     BenchCatalogue(const BenchCatalogue&) = delete;
     BenchCatalogue& operator=(const BenchCatalogue&) = delete;
 
     unsigned short port() const;
+    // Another server process's stand-in: a server on the same database, with a data folder of its own.
+    std::unique_ptr<Server> startAnother(const std::string& name) const;
 
     static std::optional<std::string> postgresAdminUrl();
 
 private:
     std::filesystem::path m_directory;
     std::string m_postgresDatabase;
+    Settings m_settings;
     std::unique_ptr<Server> m_server;
 };
