@@ -28,11 +28,8 @@ set(KOLAVIA_CORE_SOURCES
   src/core/DecimalText.h src/core/DecimalText.cpp
   src/core/TextFold.h src/core/TextFold.cpp
   src/core/NotifyingAssign.h
-  src/core/SessionRecord.h src/core/SessionRecord.cpp
   src/core/BackoffSchedule.h src/core/BackoffSchedule.cpp
   src/core/BackendReachability.h src/core/BackendReachability.cpp
-  src/core/SessionLifecycle.h src/core/SessionLifecycle.cpp
-  src/core/KolaviaApp.h src/core/KolaviaApp.cpp
   src/core/WindowPlacement.h src/core/WindowPlacement.cpp
   src/core/WindowGeometry.h src/core/WindowGeometry.cpp
   # models
@@ -54,6 +51,7 @@ set(KOLAVIA_CORE_SOURCES
   src/providers/CatalogueAnswers.h src/providers/CatalogueAnswers.cpp
   src/providers/DestinationProvider.h src/providers/DestinationProvider.cpp
   src/providers/FavoritesProvider.h src/providers/FavoritesProvider.cpp
+  src/providers/SessionRecord.h src/providers/SessionRecord.cpp
   # services: devices and outside services
   src/services/LocationService.h src/services/LocationService.cpp
   src/services/ShareService.h src/services/ShareService.cpp
@@ -98,6 +96,9 @@ set(KOLAVIA_CORE_SOURCES
   src/screens/NearbyPlacesState.h src/screens/NearbyPlacesState.cpp
   src/screens/ExploreMapState.h src/screens/ExploreMapState.cpp
   src/screens/QrScanState.h src/screens/QrScanState.cpp
+  # root: the app's wiring, above every other tier (the QML singleton App and the session lifecycle)
+  src/root/SessionLifecycle.h src/root/SessionLifecycle.cpp
+  src/root/KolaviaApp.h src/root/KolaviaApp.cpp
 )
 # AppStringsObject's property lines, written from the text table (moc does not expand its macro).
 include(src/core/AppStringProperties.cmake)

@@ -5,7 +5,7 @@
 #include "core/AppConstants.h"
 #include "core/Avatars.h"
 #include "core/NotifyingAssign.h"
-#include "core/SessionRecord.h"
+#include "providers/SessionRecord.h"
 #include "core/TokenStore.h"
 #include "models/JsonFields.h"
 

@@ -3,7 +3,7 @@
 // Helpers shared by the client core tests.
 
 #include "core/AppIdentity.h"
-#include "core/SessionRecord.h"
+#include "providers/SessionRecord.h"
 #include "core/TokenStore.h"
 
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 #include "core/ApiClient.h"
 #include "core/ApiError.h"
 #include "core/AppStrings.h"
-#include "core/SessionRecord.h"
+#include "providers/SessionRecord.h"
 #include "providers/AuthProvider.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "CoreTest.h"
 
 #include "TestServer.h"
-#include "core/KolaviaApp.h"
-#include "core/SessionRecord.h"
+#include "root/KolaviaApp.h"
+#include "providers/SessionRecord.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"

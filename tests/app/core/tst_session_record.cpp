@@ -2,7 +2,7 @@
 // reads back, and what a damaged file does (nothing).
 #include "CoreTest.h"
 
-#include "core/SessionRecord.h"
+#include "providers/SessionRecord.h"
 
 #include <QFile>
 #include <QJsonDocument>

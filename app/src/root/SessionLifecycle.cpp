@@ -1,8 +1,8 @@
-#include "core/SessionLifecycle.h"
+#include "root/SessionLifecycle.h"
 
 #include "core/BackendReachability.h"
-#include "core/KolaviaApp.h"
-#include "core/SessionRecord.h"
+#include "root/KolaviaApp.h"
+#include "providers/SessionRecord.h"
 #include "core/WaitClock.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"

@@ -1,10 +1,10 @@
-#include "core/KolaviaApp.h"
+#include "root/KolaviaApp.h"
 
 #include "core/ApiConstants.h"
 #include "core/AppConstants.h"
 #include "core/QtTranslations.h"
 #include "core/Avatars.h"
-#include "core/SessionLifecycle.h"
+#include "root/SessionLifecycle.h"
 #include "services/LiveConnection.h"
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"

@@ -1,4 +1,4 @@
-#include "core/SessionRecord.h"
+#include "providers/SessionRecord.h"
 
 #include "core/AppConstants.h"
 #include "models/JsonFields.h"
