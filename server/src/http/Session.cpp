@@ -268,10 +268,12 @@ asio::awaitable<void> Session::upgrade(RequestHead head)
 
     const auto socket = std::make_shared<LiveSocket>(std::move(m_stream), m_context.settings.webSocket,
                                                      std::move(user), languageOf(head));
+    // Listed before the handshake: a frame sent to the user once the peer may believe the socket open is
+    // kept until it is, never lost.
+    const Hub::Registration listed = m_context.hub.add(socket);
     const bool accepted = co_await socket->accept(head);
     if (!accepted)
         co_return;
-    const Hub::Registration listed = m_context.hub.add(socket);
     try {
         co_await route->handler(*socket);
     } catch (const std::exception& error) {

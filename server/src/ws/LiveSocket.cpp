@@ -43,7 +43,10 @@ asio::awaitable<bool> LiveSocket::accept(const UpgradeRequest& request)
     auto [ec] = co_await m_stream.async_accept(request, tupleAwaitable);
     if (ec)
         co_return false;
+    m_open = true;
     closeWhenExpired();
+    if (!m_writing)
+        writeNext();
     co_return true;
 }
 
@@ -72,7 +75,8 @@ void LiveSocket::close(std::uint16_t code, std::string reason)
 
 void LiveSocket::enqueue(std::string frame)
 {
-    if (m_closing || !m_stream.is_open())
+    // Before the handshake the stream is not open yet, and the frame waits for it.
+    if (m_closing || (m_open && !m_stream.is_open()))
         return;
     if (m_outboxBytes + frame.size() > m_limits.outboxBytes) {
         closeNow(close_codes::policyViolation, "reader too slow");
@@ -80,7 +84,7 @@ void LiveSocket::enqueue(std::string frame)
     }
     m_outboxBytes += frame.size();
     m_outbox.push_back(std::move(frame));
-    if (!m_writing)
+    if (m_open && !m_writing)
         writeNext();
 }
 

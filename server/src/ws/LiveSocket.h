@@ -37,8 +37,8 @@ public:
     LiveSocket(boost::beast::tcp_stream stream, const WebSocketLimits& limits, std::optional<SignedInUser> user,
                Language language);
 
-    // The handshake; false when it failed. Once open, a signed-in socket closes itself with 4001 when its
-    // session expires.
+    // The handshake; false when it failed. Frames sent before it completes are written once it has. Once
+    // open, a signed-in socket closes itself with 4001 when its session expires.
     boost::asio::awaitable<bool> accept(const UpgradeRequest& request);
     // The next message; nothing once the socket is closed, by either side, or broken.
     boost::asio::awaitable<std::optional<std::string>> receive();
@@ -65,6 +65,7 @@ private:
     // Touched only on the stream's executor.
     std::deque<std::string> m_outbox;
     std::size_t m_outboxBytes = 0;
+    bool m_open = false;   // handshake done: frames queued before it wait for it
     bool m_writing = false;
     bool m_closing = false;
 };

@@ -4,18 +4,14 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/json/parse.hpp>
 
-#include <sys/socket.h>
-#include <sys/time.h>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 
 LiveClient::LiveClient(unsigned short port, const std::string& token, std::chrono::seconds timeout)
-    : m_socket(m_context)
+    : m_socket(m_context), m_timeout(timeout)
 {
     m_socket.next_layer().connect({asio::ip::make_address("127.0.0.1"), port});
-    const timeval wait{static_cast<time_t>(timeout.count()), 0};
-    ::setsockopt(m_socket.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     m_socket.handshake("127.0.0.1", "/ws/chat?token=" + token);
     m_socket.text(true);
 }
@@ -27,10 +23,19 @@ void LiveClient::send(const std::string& text)
 
 std::optional<boost::json::object> LiveClient::next()
 {
+    // Asynchronous under a deadline: a blocking read would wait for ever for a frame that never comes.
     beast::flat_buffer buffer;
-    beast::error_code ec;
-    m_socket.read(buffer, ec);
-    if (ec)
+    std::optional<beast::error_code> result;
+    m_socket.async_read(buffer, [&](beast::error_code ec, std::size_t) { result = ec; });
+    m_context.restart();
+    m_context.run_for(m_timeout);
+    if (!result) {
+        m_socket.next_layer().cancel();
+        m_context.restart();
+        m_context.run();
+        return std::nullopt;
+    }
+    if (*result)
         return std::nullopt;
     return boost::json::parse(beast::buffers_to_string(buffer.data())).as_object();
 }

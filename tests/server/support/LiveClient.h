@@ -29,4 +29,5 @@ public:
 private:
     boost::asio::io_context m_context;
     boost::beast::websocket::stream<boost::asio::ip::tcp::socket> m_socket;
+    std::chrono::seconds m_timeout;
 };
