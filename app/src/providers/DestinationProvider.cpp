@@ -295,9 +295,15 @@ QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString i
     std::optional<Destination> place = byId(id);
     if (place)
         co_return place;
-    const QString path = destinationPath(id);
+    std::optional<Destination> fetched = co_await fetchFromBackend(id);
+    co_return fetched;
+}
+
+QCoro::Task<std::optional<Destination>> DestinationProvider::fetchFromBackend(QString id)
+{
+    std::optional<Destination> place;
     try {
-        const ApiResponse response = co_await ApiClient::instance().get(path);
+        const ApiResponse response = co_await ApiClient::instance().get(destinationPath(id));
         place = Destination::fromJson(JsonFields::requireObject(response.body, "answer"));
     } catch (...) {
         // Unknown, unreachable or unreadable: no place.
@@ -308,14 +314,9 @@ QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString i
 QCoro::Task<> DestinationProvider::refreshPlace(QString id)
 {
     QPointer<DestinationProvider> self(this);
-    std::optional<Destination> place;
-    try {
-        const ApiResponse response = co_await ApiClient::instance().get(destinationPath(id));
-        place = Destination::fromJson(JsonFields::requireObject(response.body, "answer"));
-    } catch (...) {
-        co_return;   // the next search or reload shows it
-    }
-    if (!self)
+    const std::optional<Destination> place = co_await fetchFromBackend(id);
+    // Without an answer the next search or reload shows it.
+    if (!self || !place)
         co_return;
     for (DestinationListModel* list : {m_destinations, m_recommendations}) {
         QList<Destination> places = list->items();

@@ -142,6 +142,8 @@ private:
     bool isUnfilteredCatalogue() const;
     bool searchOffline();
     std::optional<DestinationCache::Copy> readCache();
+    // The place as the backend answers it now; nothing when it is unknown, unreachable or unreadable.
+    static QCoro::Task<std::optional<Destination>> fetchFromBackend(QString id);
     QCoro::Task<> keepCopy(QList<Destination> places, QUrlQuery query, QString language);
 
     DestinationListModel* m_destinations;
