@@ -13,11 +13,6 @@ ApplicationWindow {
     function openSettings() { stack.push(settingsPage) }
     function openAbout() { stack.push(aboutPage) }
     function openFavorites() { stack.push(favoritesPage) }
-    function openDestination(destination) { stack.push(destinationPage, { destination: destination }) }
-    // The scanner gives way to the place it read, so going back leaves the scanner.
-    function replaceTopWithDestination(destination) {
-        stack.replace(stack.currentItem, destinationPage, { destination: destination })
-    }
     function openDirections(destination) { stack.push(directionsPage, { destination: destination }) }
     function openLocationView(latitude, longitude, label) {
         stack.push(locationViewPage, { latitude: latitude, longitude: longitude, label: label })
@@ -90,6 +85,18 @@ ApplicationWindow {
         context: Qt.ApplicationShortcut
         onActivated: window.close()
         onActivatedAmbiguously: window.close()
+    }
+
+    // A place opened from anywhere, by its id. The scanner gives way to the place it read, so going back
+    // leaves the scanner.
+    Connections {
+        target: App.navigator
+        function onPlaceRequested(id, replaceTop) {
+            if (replaceTop)
+                stack.replace(stack.currentItem, destinationPage, { destinationId: id })
+            else
+                stack.push(destinationPage, { destinationId: id })
+        }
     }
 
     // Every screen shares through this desktop's one share sheet.

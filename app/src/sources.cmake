@@ -99,6 +99,7 @@ set(KOLAVIA_CORE_SOURCES
   # root: the app's wiring, above every other tier (the QML singleton App and the session lifecycle)
   src/root/SessionLifecycle.h src/root/SessionLifecycle.cpp
   src/root/KolaviaApp.h src/root/KolaviaApp.cpp
+  src/root/Navigator.h src/root/Navigator.cpp
 )
 # AppStringsObject's property lines, written from the text table (moc does not expand its macro).
 include(src/core/AppStringProperties.cmake)

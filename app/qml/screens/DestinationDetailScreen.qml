@@ -12,7 +12,10 @@ import Kolavia
 Page {
     id: screen
 
-    required property var destination
+    required property string destinationId
+    // The catalogue store's copy, read again whenever the store's copy changes (a photo added here or
+    // elsewhere, a new search's fresher record).
+    property var destination: App.destinations.place(destinationId)
     readonly property var appWindow: ApplicationWindow.window
 
     readonly property int headerHeight: 260
@@ -23,12 +26,11 @@ Page {
     objectName: "destinationDetailScreen"
     background: Rectangle { color: AppTheme.background }
 
-    // The page follows its place: a photo added elsewhere shows here too.
     Connections {
         target: App.destinations
-        function onPlaceUpdated(place) {
-            if (place.id === detail.destination.id)
-                detail.destination = place
+        function onPlaceChanged(id) {
+            if (id === screen.destinationId)
+                screen.destination = App.destinations.place(id)
         }
     }
 
@@ -39,6 +41,7 @@ Page {
         languageCode: App.settings.languageCode
         onFailed: (message) => screen.appWindow.showFailure(message)
         onPhotoAdded: (page) => {
+            App.destinations.refresh(screen.destinationId)
             gallery.showPage(page)
             screen.appWindow.showMessage(App.settings.s.placePhotoAdded)
         }

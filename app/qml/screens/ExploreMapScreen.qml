@@ -124,7 +124,7 @@ Page {
                 initialTilt: false
                 clustered: true
                 stops: map.stops
-                onStopTapped: (index) => screen.appWindow.openDestination(map.placeAt(index))
+                onStopTapped: (index) => App.navigator.openPlace(map.placeAt(index).id)
             }
         }
     }

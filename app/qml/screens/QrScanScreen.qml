@@ -25,7 +25,7 @@ Page {
         objectName: "qrScanState"
         destinations: App.destinations
         languageCode: App.settings.languageCode
-        onDestinationFound: (destination) => screen.appWindow.replaceTopWithDestination(destination)
+        onDestinationFound: (destination) => App.navigator.replaceTopWithPlace(destination.id)
     }
 
     // Films only while this page is the one shown.

@@ -9,7 +9,6 @@ Column {
     id: section
 
     required property string destinationId
-    readonly property var appWindow: ApplicationWindow.window
 
     objectName: "nearbySection"
     spacing: 10
@@ -18,6 +17,7 @@ Column {
     NearbyPlacesState {
         id: nearby
         destinationId: section.destinationId
+        destinations: App.destinations
         Component.onCompleted: load()
     }
 
@@ -106,7 +106,7 @@ Column {
             }
 
             TapHandler {
-                onTapped: section.appWindow.openDestination(tile.modelData.destination)
+                onTapped: App.navigator.openPlace(tile.modelData.placeId)
             }
         }
     }

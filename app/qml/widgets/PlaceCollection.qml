@@ -43,7 +43,7 @@ Item {
     signal userScrolled(bool towardEnd)
     signal placeClicked(var destination)
 
-    onPlaceClicked: (destination) => ApplicationWindow.window.openDestination(destination)
+    onPlaceClicked: (destination) => App.navigator.openPlace(destination.id)
 
     // The list or the grid, whichever the loader made (a loader's item is typed as a plain object; a cast
     // with "as" here makes Qt 6.4's qmlcachegen crash).

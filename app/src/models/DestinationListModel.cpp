@@ -168,3 +168,19 @@ QHash<int, QByteArray> DestinationListModel::roleNames() const
         {ReasonsRole, "reasons"},
     };
 }
+
+void DestinationListModel::update(const Destination& place)
+{
+    for (qsizetype row = 0; row < m_items.size(); ++row) {
+        if (m_items[row].id != place.id)
+            continue;
+        // Why a place is recommended belongs to the row of the recommendations, not to the place.
+        Destination updated = place;
+        updated.reasons = m_items[row].reasons;
+        if (m_items[row] == updated)
+            continue;
+        m_items[row] = std::move(updated);
+        const QModelIndex changed = index(int(row));
+        Q_EMIT dataChanged(changed, changed);
+    }
+}

@@ -44,6 +44,8 @@ public:
     // the old list change order, or none is kept, the whole list is replaced (a reset).
     void replace(const QList<Destination>& places);
     void clear() { replace({}); }
+    // The rows of this place (by id) take its new record, keeping their reasons; no row is added.
+    void update(const Destination& place);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -48,6 +48,7 @@ DestinationProvider::DestinationProvider(QObject* parent)
 
 void DestinationProvider::setPlaces(const QList<Destination>& places)
 {
+    keep(places);
     m_destinations->replace(places);
     updateVisible();
 }
@@ -273,21 +274,45 @@ QCoro::Task<> DestinationProvider::loadRecommendationsAsync()
     // backend out of reach is no fault of the places: the explore tab keeps its offline copy, and the
     // recommendations tab says it shows what it kept.
     const bool unreachable = !places && ApiError::isUnreachable(failure);
-    if (places)
+    if (places) {
+        keep(*places);
         m_recommendations->replace(*places);
-    else if (!unreachable)
+    } else if (!unreachable) {
         setError(failure);
+    }
     assignAndNotify(this, m_recommendationsOffline, unreachable, &DestinationProvider::recommendationsOfflineChanged);
     assignAndNotify(this, m_loadingRecommendations, false, &DestinationProvider::loadingRecommendationsChanged);
 }
 
 std::optional<Destination> DestinationProvider::byId(const QString& id) const
 {
-    for (const Destination& place : destinations()) {
-        if (place.id == id)
-            return place;
+    const auto held = m_places.constFind(id);
+    if (held == m_places.cend())
+        return std::nullopt;
+    return *held;
+}
+
+QVariant DestinationProvider::place(const QString& id) const
+{
+    const std::optional<Destination> held = byId(id);
+    return held ? QVariant::fromValue(*held) : QVariant();
+}
+
+void DestinationProvider::keep(const QList<Destination>& places)
+{
+    for (Destination place : places) {
+        // The reasons of a recommendation belong to that list's row, not to the place.
+        place.reasons.clear();
+        auto held = m_places.find(place.id);
+        if (held == m_places.end()) {
+            m_places.insert(place.id, std::move(place));
+            continue;
+        }
+        if (*held == place)
+            continue;
+        *held = std::move(place);
+        Q_EMIT placeChanged(held->id);
     }
-    return std::nullopt;
 }
 
 QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString id)
@@ -295,8 +320,16 @@ QCoro::Task<std::optional<Destination>> DestinationProvider::fetchById(QString i
     std::optional<Destination> place = byId(id);
     if (place)
         co_return place;
+    QPointer<DestinationProvider> self(this);
     std::optional<Destination> fetched = co_await fetchFromBackend(id);
+    if (self && fetched)
+        keep({*fetched});
     co_return fetched;
+}
+
+void DestinationProvider::refresh(const QString& id)
+{
+    refreshPlace(id);
 }
 
 QCoro::Task<std::optional<Destination>> DestinationProvider::fetchFromBackend(QString id)
@@ -318,20 +351,10 @@ QCoro::Task<> DestinationProvider::refreshPlace(QString id)
     // Without an answer the next search or reload shows it.
     if (!self || !place)
         co_return;
-    for (DestinationListModel* list : {m_destinations, m_recommendations}) {
-        QList<Destination> places = list->items();
-        bool shown = false;
-        for (Destination& shownPlace : places) {
-            if (shownPlace.id == id) {
-                shownPlace = *place;
-                shown = true;
-            }
-        }
-        if (shown)
-            list->replace(places);
-    }
+    m_destinations->update(*place);
+    m_recommendations->update(*place);
     updateVisible();
-    Q_EMIT placeUpdated(*place);
+    keep({*place});
 }
 
 std::optional<QString> DestinationProvider::errorMessage(const AppStrings& strings) const
@@ -381,6 +404,7 @@ void DestinationProvider::clear()
     setOpenNowOnly(false);
     setPlaces({});
     m_recommendations->clear();
+    m_places.clear();
     setOffline(false);
     assignAndNotify(this, m_recommendationsOffline, false, &DestinationProvider::recommendationsOfflineChanged);
     setOfflineCacheDate(std::nullopt);

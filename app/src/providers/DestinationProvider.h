@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUrlQuery>
@@ -19,9 +20,10 @@
 
 class AppStrings;
 
-// The place catalogue: the places of the current search and filters, the personal recommendations, the
-// search parameters, and an offline copy of the unfiltered catalogue that stands in when the backend
-// cannot be reached. Searches may overlap: the last one started decides the list, and `loading` stays
+// The place catalogue: every place it has been given, kept once by id (the current search's, the
+// recommendations, and the places other screens looked up or handed over), the lists of the current
+// search and filters and of the personal recommendations, the search parameters, and an offline copy of
+// the unfiltered catalogue that stands in when the backend cannot be reached. Searches may overlap: the last one started decides the list, and `loading` stays
 // true until it ends. The three lists are models changed by rows; every other property announces its
 // own changes.
 class DestinationProvider : public QObject
@@ -86,12 +88,15 @@ public:
         return args;
     }
     QCoro::Task<> loadRecommendationsAsync();
-    // From `destinations` only; never asks the backend.
+    // Any place the store holds, whichever list brought it; never asks the backend.
     std::optional<Destination> byId(const QString& id) const;
-    // byId, else the backend; none on any failure. The place is not added to `destinations`.
+    // byId, else the backend; none on any failure. A fetched place is kept (not added to a list).
     QCoro::Task<std::optional<Destination>> fetchById(QString id);
+    // Keeps these places (less their recommendation reasons) as the copies every page shows; tells
+    // placeChanged for each one that differs from the copy held.
+    void keep(const QList<Destination>& places);
     // Reads the place again from the backend (its data or photos changed elsewhere), updates it in every
-    // list that shows it and tells placeUpdated.
+    // list that shows it and tells placeChanged.
     QCoro::Task<> refreshPlace(QString id);
     std::optional<QString> errorMessage(const AppStrings& strings) const;
     // Back to the state of a fresh start, for the next user: no places, no recommendations, no search
@@ -99,6 +104,9 @@ public:
     void clear();
 
     Q_INVOKABLE void search(const QVariantMap& args);
+    // The place held under `id`, undefined when the store has none.
+    Q_INVOKABLE QVariant place(const QString& id) const;
+    Q_INVOKABLE void refresh(const QString& id);
     Q_INVOKABLE void loadRecommendations();
     // Kept for the next search with a radius; no change notification.
     Q_INVOKABLE void setUserLocation(double lat, double lng);
@@ -110,7 +118,8 @@ public:
 
 Q_SIGNALS:
     void loadingChanged();
-    void placeUpdated(const Destination& place);
+    // The copy held under `id` changed.
+    void placeChanged(const QString& id);
     void loadingRecommendationsChanged();
     void errorChanged();
     void isOfflineChanged();
@@ -146,6 +155,7 @@ private:
     static QCoro::Task<std::optional<Destination>> fetchFromBackend(QString id);
     QCoro::Task<> keepCopy(QList<Destination> places, QUrlQuery query, QString language);
 
+    QHash<QString, Destination> m_places;   // every place given to the store, by id
     DestinationListModel* m_destinations;
     DestinationListModel* m_visible;
     DestinationListModel* m_recommendations;

@@ -4,6 +4,7 @@
 #include "core/AppConstants.h"
 #include "core/QtTranslations.h"
 #include "core/Avatars.h"
+#include "root/Navigator.h"
 #include "root/SessionLifecycle.h"
 #include "services/LiveConnection.h"
 #include "providers/AuthProvider.h"
@@ -50,6 +51,13 @@ SettingsProvider* KolaviaApp::settings()
         });
     }
     return m_settings;
+}
+
+Navigator* KolaviaApp::navigator()
+{
+    if (!m_navigator)
+        m_navigator = new Navigator(destinations(), this);
+    return m_navigator;
 }
 
 DestinationProvider* KolaviaApp::destinations()

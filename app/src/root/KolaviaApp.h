@@ -11,6 +11,7 @@ class FavoritesProvider;
 class QJSEngine;
 class QQmlEngine;
 class LiveConnection;
+class Navigator;
 class SessionLifecycle;
 class SettingsProvider;
 
@@ -25,6 +26,7 @@ class KolaviaApp : public QObject
     Q_MOC_INCLUDE("providers/DestinationProvider.h")
     Q_MOC_INCLUDE("providers/FavoritesProvider.h")
     Q_MOC_INCLUDE("providers/SettingsProvider.h")
+    Q_MOC_INCLUDE("root/Navigator.h")
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
 
@@ -32,6 +34,7 @@ class KolaviaApp : public QObject
     Q_PROPERTY(SettingsProvider* settings READ settings CONSTANT)
     Q_PROPERTY(DestinationProvider* destinations READ destinations CONSTANT)
     Q_PROPERTY(FavoritesProvider* favorites READ favorites CONSTANT)
+    Q_PROPERTY(Navigator* navigator READ navigator CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
     Q_PROPERTY(QString webAppUrl READ webAppUrl CONSTANT)
@@ -48,6 +51,7 @@ public:
     SettingsProvider* settings();
     DestinationProvider* destinations();
     FavoritesProvider* favorites();
+    Navigator* navigator();
     // The live socket of the signed-in run.
     LiveConnection* live();
     QString version() const;
@@ -64,6 +68,7 @@ private:
     SettingsProvider* m_settings = nullptr;
     DestinationProvider* m_destinations = nullptr;
     FavoritesProvider* m_favorites = nullptr;
+    Navigator* m_navigator = nullptr;
     SessionLifecycle* m_session = nullptr;
     // The engine that made this singleton: its bindings are translated again when Qt's texts change.
     QPointer<QQmlEngine> m_engine;

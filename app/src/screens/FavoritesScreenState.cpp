@@ -9,7 +9,16 @@ FavoritesScreenState::FavoritesScreenState(QObject* parent)
 
 void FavoritesScreenState::setDestinations(DestinationProvider* destinations)
 {
+    if (m_destinations)
+        disconnect(m_destinations, nullptr, this, nullptr);
     assignAndNotify(this, m_destinations, destinations, &FavoritesScreenState::destinationsChanged);
+    // The cards show the store's copy of each place, also after it changed.
+    if (destinations) {
+        connect(destinations, &DestinationProvider::placeChanged, this, [this](const QString& id) {
+            if (const std::optional<Destination> place = m_destinations->byId(id))
+                m_items->update(*place);
+        });
+    }
 }
 
 void FavoritesScreenState::setFavorites(FavoritesProvider* favorites)

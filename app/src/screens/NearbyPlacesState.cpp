@@ -20,13 +20,18 @@ void NearbyPlacesState::setDestinationId(const QString& id)
     assignAndNotify(this, m_destinationId, id, &NearbyPlacesState::destinationIdChanged);
 }
 
+void NearbyPlacesState::setDestinations(DestinationProvider* destinations)
+{
+    assignAndNotify(this, m_destinations, destinations, &NearbyPlacesState::destinationsChanged);
+}
+
 QVariantList NearbyPlacesState::tiles() const
 {
     QVariantList tiles;
     for (const Destination& place : m_nearby.items) {
         const QString distance = LocationService::formatKm(m_nearby.distances.value(place.id, 0.0));
         tiles.append(QVariantMap{
-            {QStringLiteral("destination"), QVariant::fromValue(place)},
+            {QStringLiteral("placeId"), place.id},
             {QStringLiteral("name"), place.name},
             {QStringLiteral("imageUrl"), place.imageUrl()},
             {QStringLiteral("subtitle"), QStringLiteral("%1 · %2").arg(distance, place.quartier)},
@@ -78,7 +83,10 @@ QCoro::Task<> NearbyPlacesState::loadAsync()
     if (!self)
         co_return;
     m_loading = false;
-    if (nearby)
+    if (nearby) {
         m_nearby = std::move(*nearby);
+        if (m_destinations)
+            m_destinations->keep(m_nearby.items);
+    }
     Q_EMIT itemsChanged();
 }

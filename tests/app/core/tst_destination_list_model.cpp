@@ -109,6 +109,25 @@ private Q_SLOTS:
         }
     }
 
+    // A place changed elsewhere reaches the rows showing it, one dataChanged each, keeping the reasons
+    // the row was recommended for; an equal record or an id the list lacks changes nothing.
+    void updateChangesTheRowsOfThatPlaceOnly()
+    {
+        QList<Destination> shown = places({"a", "b", "c"});
+        shown[1].reasons = QStringList{QStringLiteral("Populaire")};
+        DestinationListModel model;
+        model.replace(shown);
+        ModelEvents seen(model);
+
+        Destination renamed = place(QStringLiteral("b'"));
+        model.update(renamed);
+        model.update(renamed);
+        model.update(place(QStringLiteral("x")));
+        QCOMPARE(seen.lines(), QStringList{"change 1-1"});
+        QCOMPARE(model.at(1).name, QStringLiteral("b'"));
+        QCOMPARE(model.at(1).reasons, QStringList{"Populaire"});
+    }
+
     void rolesCarryTheFieldsCardsRead()
     {
         Destination cafe = place(QStringLiteral("c"));

@@ -12,6 +12,7 @@
 #include "providers/DestinationProvider.h"
 #include "services/LocationService.h"
 
+#include <QSignalSpy>
 #include <QHash>
 #include <QSettings>
 #include <QTest>
@@ -347,29 +348,53 @@ private Q_SLOTS:
         QVERIFY(followsInterest);
     }
 
-    void byIdLooksOnlyAtTheListButFetchByIdAsks()
+    // The store holds every place it was given, not only the current search's: a lookup by id finds a
+    // recommended place while explore is narrowed to museums, and a place fetched by id stays.
+    void byIdFindsEveryPlaceTheStoreWasGiven()
     {
         DestinationProvider store;
         CoreTest::await(store.search(category(QStringLiteral("museum"))));
         CoreTest::await(store.loadRecommendationsAsync());
         std::optional<Destination> onlyRecommended;
         for (const Destination& place : store.recommendations()) {
-            if (!store.byId(place.id)) {
+            if (!store.destinations().contains(place))
                 onlyRecommended = place;
-                break;
-            }
         }
         QVERIFY(onlyRecommended);
-        QVERIFY(!store.byId(onlyRecommended->id));
+        const std::optional<Destination> held = store.byId(onlyRecommended->id);
+        QVERIFY(held);
+        QCOMPARE(held->name, onlyRecommended->name);
+        QVERIFY(held->reasons.isEmpty());
 
+        store.clear();
+        QVERIFY(!store.byId(onlyRecommended->id));
         const std::optional<Destination> fetched = CoreTest::await(store.fetchById(onlyRecommended->id));
         QVERIFY(fetched);
         QCOMPARE(fetched->name, onlyRecommended->name);
-        QVERIFY(!store.byId(onlyRecommended->id));
-
-        const Destination museum = store.destinations().first();
-        QCOMPARE(store.byId(museum.id), std::optional(museum));
+        QCOMPARE(store.byId(onlyRecommended->id), fetched);
+        QVERIFY(store.destinations().isEmpty());
         QVERIFY(!CoreTest::await(store.fetchById(QStringLiteral("no-such-place"))));
+    }
+
+    // One copy per id: a changed record given to the store replaces the held one, tells placeChanged for
+    // that id only, and reaches the rows of the lists that show it; an equal record tells nothing.
+    void aChangedCopyReplacesTheHeldOneEverywhere()
+    {
+        DestinationProvider store;
+        CoreTest::await(store.search(SearchArgs()));
+        QVERIFY(store.destinations().size() >= 2);
+        Destination changed = store.destinations().at(1);
+        QSignalSpy told(&store, &DestinationProvider::placeChanged);
+        store.keep({store.destinations().first()});
+        QCOMPARE(told.size(), 0);
+
+        changed.images.append(QStringLiteral("/media/added.webp"));
+        store.keep({changed});
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toString(), changed.id);
+        QCOMPARE(store.byId(changed.id), std::optional(changed));
+        QCOMPARE(store.place(changed.id).value<Destination>(), changed);
+        QVERIFY(!store.place(QStringLiteral("no-such-place")).isValid());
     }
 };
 

@@ -235,7 +235,7 @@ private Q_SLOTS:
         waitForStores(app);
         QTRY_VERIFY(app.live()->connected());
         const Destination place = app.destinations()->destinations().first();
-        QSignalSpy updated(app.destinations(), &DestinationProvider::placeUpdated);
+        QSignalSpy updated(app.destinations(), &DestinationProvider::placeChanged);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("added.png"));
         QFile picture(file);
@@ -248,8 +248,8 @@ private Q_SLOTS:
         CoreTest::await(otherPage.uploadPhotoAsync(QUrl::fromLocalFile(file)));
 
         QTRY_COMPARE(updated.size(), 1);
-        const Destination changed = updated.first().first().value<Destination>();
-        QCOMPARE(changed.id, place.id);
+        QCOMPARE(updated.first().first().toString(), place.id);
+        const Destination changed = *app.destinations()->byId(place.id);
         QCOMPARE(changed.images.size(), place.images.size() + 1);
         QCOMPARE(app.destinations()->destinations().first().images, changed.images);
     }

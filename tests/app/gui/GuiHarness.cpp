@@ -215,16 +215,19 @@ void GuiHarness::resize(QSize size)
         qWarning("window not resized");
 }
 
+KolaviaApp* GuiHarness::app() const
+{
+    return m_engine ? m_engine->singletonInstance<KolaviaApp*>(qmlTypeId("Kolavia", 1, 0, "App")) : nullptr;
+}
+
 AuthProvider* GuiHarness::auth() const
 {
-    auto* app = m_engine ? m_engine->singletonInstance<KolaviaApp*>(qmlTypeId("Kolavia", 1, 0, "App")) : nullptr;
-    return app ? app->auth() : nullptr;
+    return app() ? app()->auth() : nullptr;
 }
 
 SettingsProvider* GuiHarness::settings() const
 {
-    auto* app = m_engine ? m_engine->singletonInstance<KolaviaApp*>(qmlTypeId("Kolavia", 1, 0, "App")) : nullptr;
-    return app ? app->settings() : nullptr;
+    return app() ? app()->settings() : nullptr;
 }
 
 QObject* GuiHarness::theme() const

@@ -13,6 +13,7 @@
 #include <optional>
 
 class AuthProvider;
+class KolaviaApp;
 class QQmlApplicationEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -55,6 +56,8 @@ public:
     void resize(QSize size);
 
     QQuickWindow* window() const { return m_window; }
+    // The engine's App singleton.
+    KolaviaApp* app() const;
     AuthProvider* auth() const;
     SettingsProvider* settings() const;
     QObject* theme() const;

@@ -9,6 +9,9 @@
 
 #include "core/ApiConstants.h"
 #include "models/Destination.h"
+#include "providers/DestinationProvider.h"
+#include "root/KolaviaApp.h"
+#include "root/Navigator.h"
 #include "screens/DestinationDetailState.h"
 
 #include <QColor>
@@ -193,6 +196,13 @@ private Q_SLOTS:
 
         // The backend kept it: the place read again has it among its photos.
         QCOMPARE(fetchPlace(place.id).images.size(), place.images.size() + 1);
+
+        // Opened again by its id, the page reads the store's one copy, which has the photo too.
+        QMetaObject::invokeMethod(m_gui.window(), "goBack");
+        QVERIFY(m_gui.waitUntilGone(QStringLiteral("destinationDetailScreen")));
+        m_gui.app()->navigator()->openPlace(place.id);
+        QVERIFY(m_gui.waitFor(QStringLiteral("destinationDetailScreen")));
+        QTRY_COMPARE(photoCount(), before + 1);
     }
 
     // The picker offers the kinds the backend takes, opens in the Pictures folder and speaks French with
@@ -379,7 +389,8 @@ private:
     {
         if (place.id.isEmpty())
             return false;
-        QMetaObject::invokeMethod(m_gui.window(), "openDestination", Q_ARG(QVariant, QVariant::fromValue(place)));
+        m_gui.app()->destinations()->keep({place});
+        m_gui.app()->navigator()->openPlace(place.id);
         if (!m_gui.waitFor(QStringLiteral("destinationDetailScreen")))
             return false;
         m_gui.waitForPagesToSettle();
