@@ -52,6 +52,7 @@ set(KOLAVIA_CORE_SOURCES
   src/providers/DestinationProvider.h src/providers/DestinationProvider.cpp
   src/providers/FavoritesProvider.h src/providers/FavoritesProvider.cpp
   src/providers/SessionRecord.h src/providers/SessionRecord.cpp
+  src/providers/UserScopedStore.h
   # services: devices and outside services
   src/services/LocationService.h src/services/LocationService.cpp
   src/services/ShareService.h src/services/ShareService.cpp

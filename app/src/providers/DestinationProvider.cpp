@@ -427,3 +427,25 @@ QVariant DestinationProvider::maxDistanceKmForQml() const
 {
     return m_maxDistanceKm ? QVariant(*m_maxDistanceKm) : QVariant();
 }
+
+void DestinationProvider::startSession(bool)
+{
+    SearchArgs everything;
+    everything.q = QString();
+    search(everything);
+    loadRecommendations();
+}
+
+QCoro::Task<> DestinationProvider::reload()
+{
+    QCoro::Task<> places = search(sameSearch());
+    QCoro::Task<> recommendations = loadRecommendationsAsync();
+    co_await std::move(places);
+    co_await std::move(recommendations);
+}
+
+void DestinationProvider::watchDeviceCopy(QObject* context, std::function<void()> changed)
+{
+    connect(this, &DestinationProvider::isOfflineChanged, context, changed);
+    connect(this, &DestinationProvider::recommendationsOfflineChanged, context, std::move(changed));
+}

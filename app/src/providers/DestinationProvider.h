@@ -4,6 +4,7 @@
 #include "models/DestinationListModel.h"
 #include "providers/DestinationCache.h"
 #include "providers/SearchArgs.h"
+#include "providers/UserScopedStore.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -26,7 +27,7 @@ class AppStrings;
 // the unfiltered catalogue that stands in when the backend cannot be reached. Searches may overlap: the last one started decides the list, and `loading` stays
 // true until it ends. The three lists are models changed by rows; every other property announces its
 // own changes.
-class DestinationProvider : public QObject
+class DestinationProvider : public QObject, public UserScopedStore
 {
     Q_OBJECT
     QML_ELEMENT
@@ -102,6 +103,15 @@ public:
     // Back to the state of a fresh start, for the next user: no places, no recommendations, no search
     // parameters or position, no error; answers still on their way are dropped. The offline copy stays.
     void clear();
+
+    // The whole catalogue (no text, no filters) and the recommendations; each falls back to the offline
+    // copy or what it kept when the backend cannot be reached.
+    void startSession(bool confirmed) override;
+    void endSession() override { clear(); }
+    // The current search and the recommendations, side by side.
+    QCoro::Task<> reload() override;
+    bool showsDeviceCopy() const override { return m_isOffline || m_recommendationsOffline; }
+    void watchDeviceCopy(QObject* context, std::function<void()> changed) override;
 
     Q_INVOKABLE void search(const QVariantMap& args);
     // The place held under `id`, undefined when the store has none.

@@ -235,3 +235,14 @@ void FavoritesProvider::enqueue(const FavoriteChange& change)
     m_pending.append(change);
     Q_EMIT pendingChanged();
 }
+
+void FavoritesProvider::startSession(bool confirmed)
+{
+    if (confirmed)
+        load();
+}
+
+void FavoritesProvider::watchDeviceCopy(QObject* context, std::function<void()> changed)
+{
+    connect(this, &FavoritesProvider::offlineChanged, context, std::move(changed));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/FavoriteChange.h"
+#include "providers/UserScopedStore.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -14,7 +15,7 @@
 // backend hears them in the order they were made. A refusal undoes the toggle and says so
 // (changeRefused). Nothing is undone or queued for a session that ended (clear) in between: the answer
 // belongs to a session that is over, and the queue never reaches another account.
-class FavoritesProvider : public QObject
+class FavoritesProvider : public QObject, public UserScopedStore
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +50,13 @@ public:
     Q_INVOKABLE void toggle(const QString& id);
     // Empties the set and drops the queue: the session is over.
     Q_INVOKABLE void clear();
+
+    // Offline, the set the device kept stands until the backend has confirmed the session.
+    void startSession(bool confirmed) override;
+    void endSession() override { clear(); }
+    QCoro::Task<> reload() override { return loadAsync(); }
+    bool showsDeviceCopy() const override { return m_offline; }
+    void watchDeviceCopy(QObject* context, std::function<void()> changed) override;
 
 Q_SIGNALS:
     void idsChanged();

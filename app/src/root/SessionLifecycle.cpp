@@ -7,6 +7,7 @@
 #include "providers/AuthProvider.h"
 #include "providers/DestinationProvider.h"
 #include "providers/FavoritesProvider.h"
+#include "providers/UserScopedStore.h"
 #include "services/ImageClient.h"
 #include "services/LiveConnection.h"
 
@@ -14,11 +15,14 @@
 
 #include <QPointer>
 
+#include <vector>
+
 SessionLifecycle::SessionLifecycle(KolaviaApp& app)
     : QObject(&app)
     , m_app(app)
     , m_reachability(new BackendReachability(WaitClock::system(), this))
     , m_live(new LiveConnection(this))
+    , m_stores{app.destinations(), app.favorites()}
 {
     AuthProvider* auth = app.auth();
     FavoritesProvider* favorites = app.favorites();
@@ -31,10 +35,8 @@ SessionLifecycle::SessionLifecycle(KolaviaApp& app)
     connect(favorites, &FavoritesProvider::pendingChanged, this, &SessionLifecycle::keepRecord);
 
     connect(auth, &AuthProvider::offlineChanged, this, &SessionLifecycle::updateReconnecting);
-    connect(favorites, &FavoritesProvider::offlineChanged, this, &SessionLifecycle::updateReconnecting);
-    connect(destinations, &DestinationProvider::isOfflineChanged, this, &SessionLifecycle::updateReconnecting);
-    connect(destinations, &DestinationProvider::recommendationsOfflineChanged, this,
-            &SessionLifecycle::updateReconnecting);
+    for (UserScopedStore* store : std::as_const(m_stores))
+        store->watchDeviceCopy(this, [this] { updateReconnecting(); });
     connect(m_reachability, &BackendReachability::answered, this, &SessionLifecycle::catchUp);
 
     m_live->onFrame(QStringLiteral("favorites_changed"), [favorites](const QJsonObject& frame) {
@@ -46,7 +48,7 @@ SessionLifecycle::SessionLifecycle(KolaviaApp& app)
     m_live->onFrame(QStringLiteral("place_updated"), [destinations](const QJsonObject& frame) {
         destinations->refreshPlace(frame.value(QLatin1String("id")).toString());
     });
-    connect(m_live, &LiveConnection::reconnected, favorites, &FavoritesProvider::load);
+    connect(m_live, &LiveConnection::reconnected, this, &SessionLifecycle::reloadAll);
 }
 
 void SessionLifecycle::onSignedInChanged()
@@ -67,13 +69,8 @@ void SessionLifecycle::start()
     m_started = true;
     keepRecord();
 
-    SearchArgs everything;
-    everything.q = QString();
-    m_app.destinations()->search(everything);
-    m_app.destinations()->loadRecommendations();
-    // Offline, the favourites kept on the device stand until the backend has confirmed the session.
-    if (!auth->offline())
-        m_app.favorites()->load();
+    for (UserScopedStore* store : std::as_const(m_stores))
+        store->startSession(!auth->offline());
     m_live->start();
     updateReconnecting();
 }
@@ -84,8 +81,8 @@ void SessionLifecycle::stop()
     m_catchingUp = false;
     m_reachability->setWanted(false);
     m_live->stop();
-    m_app.favorites()->clear();
-    m_app.destinations()->clear();
+    for (UserScopedStore* store : std::as_const(m_stores))
+        store->endSession();
 }
 
 void SessionLifecycle::keepRecord()
@@ -103,9 +100,9 @@ void SessionLifecycle::updateReconnecting()
     if (m_catchingUp)
         return;
     AuthProvider* auth = m_app.auth();
-    DestinationProvider* destinations = m_app.destinations();
-    const bool fromDevice = auth->offline() || destinations->isOffline() || destinations->recommendationsOffline()
-                            || m_app.favorites()->offline();
+    bool fromDevice = auth->offline();
+    for (const UserScopedStore* store : std::as_const(m_stores))
+        fromDevice = fromDevice || store->showsDeviceCopy();
     m_reachability->setWanted(auth->signedIn() && fromDevice);
 }
 
@@ -132,15 +129,19 @@ QCoro::Task<> SessionLifecycle::catchUp()
             m_app.favorites()->clear();
     }
 
-    DestinationProvider* destinations = m_app.destinations();
-    QCoro::Task<> favorites = m_app.favorites()->loadAsync();
-    QCoro::Task<> search = destinations->search(destinations->sameSearch());
-    QCoro::Task<> recommendations = destinations->loadRecommendationsAsync();
-    co_await std::move(favorites);
-    co_await std::move(search);
-    co_await std::move(recommendations);
+    co_await reloadAll();
     if (!self)
         co_return;
     m_catchingUp = false;
     updateReconnecting();
+}
+
+// Every store at once, then waits for them all.
+QCoro::Task<> SessionLifecycle::reloadAll()
+{
+    std::vector<QCoro::Task<>> reloads;
+    for (UserScopedStore* store : std::as_const(m_stores))
+        reloads.push_back(store->reload());
+    for (QCoro::Task<>& reload : reloads)
+        co_await std::move(reload);
 }
