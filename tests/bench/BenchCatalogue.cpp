@@ -139,3 +139,12 @@ unsigned short BenchCatalogue::port() const
 {
     return m_server->endpoint().port();
 }
+
+std::vector<std::string> BenchCatalogue::generatedWords()
+{
+    std::vector<std::string> words(kinds.begin(), kinds.end());
+    words.insert(words.end(), vocabulary.begin(), vocabulary.end());
+    words.insert(words.end(), quartiers.begin(), quartiers.end());
+    words.insert(words.end(), tags.begin(), tags.end());
+    return words;
+}

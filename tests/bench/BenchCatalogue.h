@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A server under measurement: in this process, on a loopback port, with its own database holding
 // either the seed catalogue or a generated one of the given size.
@@ -27,6 +28,8 @@ public:
     std::unique_ptr<Server> startAnother(const std::string& name) const;
 
     static std::optional<std::string> postgresAdminUrl();
+    // Every word the generated places' names, quartiers, tags and descriptions are made of.
+    static std::vector<std::string> generatedWords();
 
 private:
     std::filesystem::path m_directory;

@@ -1,9 +1,13 @@
 #include "BenchCatalogue.h"
 #include "HttpConnection.h"
+#include "core/SearchText.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <set>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +67,69 @@ void search(benchmark::State& state, BenchCatalogue::Backend backend, std::size_
     state.counters["answer_bytes"] = benchmark::Counter(static_cast<double>(results), benchmark::Counter::kAvgThreads);
 }
 
+// Distinct 5-letter fragments of the generated places' words, in a fixed order: each is asked once, so
+// the answer cache never serves one and every search reaches the database.
+std::vector<std::string> distinctFragments(std::size_t count)
+{
+    std::set<std::string> fragments;
+    for (const std::string& word : BenchCatalogue::generatedWords()) {
+        for (const std::string& folded : search_text::words(word)) {
+            for (std::size_t start = 0; start + 5 <= folded.size(); ++start)
+                fragments.insert(folded.substr(start, 5));
+        }
+    }
+    std::vector<std::string> chosen(fragments.begin(), fragments.end());
+    // Spread over the alphabet rather than the first ones in order.
+    std::vector<std::string> spread;
+    for (std::size_t i = 0; i < count && !chosen.empty(); ++i)
+        spread.push_back(chosen[(i * 7919) % chosen.size()]);
+    std::sort(spread.begin(), spread.end());
+    spread.erase(std::unique(spread.begin(), spread.end()), spread.end());
+    return spread;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())))];
+}
+
+// One pass over the distinct fragments, one request each; p50 and p99 of their latencies in ms. Run before
+// the searches that repeat one query, so that the catalogue has not changed since the index was loaded.
+void distinctSearches(benchmark::State& state, BenchCatalogue::Backend backend, std::size_t places)
+{
+    const std::vector<std::string> fragments = distinctFragments(120);
+    HttpConnection connection(catalogue(backend, places).port());
+    // The first search after a catalogue change loads the search index: measured apart, once.
+    const auto loading = std::chrono::steady_clock::now();
+    if (connection.request("GET", "/destinations?q=zzzzzz").status != 200) {
+        state.SkipWithError("the first search failed");
+        return;
+    }
+    state.counters["first_search_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loading).count();
+    std::vector<double> latencies;
+    std::size_t bytes = 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::string target = "/destinations?q=" + fragments[next++ % fragments.size()];
+        const auto start = std::chrono::steady_clock::now();
+        const HttpAnswer answer = connection.request("GET", target);
+        latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (answer.status != 200) {
+            state.SkipWithError(("status " + std::to_string(answer.status)).c_str());
+            break;
+        }
+        bytes += answer.body.size();
+    }
+    if (latencies.empty())
+        return;
+    state.counters["p50_ms"] = percentile(latencies, 0.50);
+    state.counters["p99_ms"] = percentile(latencies, 0.99);
+    state.counters["answer_bytes"] = static_cast<double>(bytes) / static_cast<double>(latencies.size());
+    state.counters["fragments"] = static_cast<double>(fragments.size());
+}
+
 void registerAll()
 {
     struct Catalogue
@@ -76,6 +143,12 @@ void registerAll()
         backends.emplace_back("postgres", BenchCatalogue::Backend::Postgres);
 
     for (const auto& [backendName, backend] : backends) {
+        // Registered once, with as many iterations as fragments: a second pass would hit the cache.
+        const std::string distinct = std::string(backendName) + "/generated_10000/distinct_fragments";
+        benchmark::RegisterBenchmark(distinct.c_str(), distinctSearches, backend, std::size_t(10000))
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(static_cast<benchmark::IterationCount>(distinctFragments(120).size()));
         for (const Catalogue& catalogue : catalogues) {
             for (const Query& query : queries) {
                 const std::string name = std::string(backendName) + "/" + catalogue.name + "/" + query.name;

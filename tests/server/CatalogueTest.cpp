@@ -87,8 +87,9 @@ protected:
         DestinationFilter filter;
         filter.words = {word};
         std::vector<std::string> ids;
+        CurrentSearchIndex index;
         for (const auto& place : openDatabase()->withConnection(
-                 [&](db::Connection& c) { return DestinationStore(c).search(filter, 100); }))
+                 [&](db::Connection& c) { return DestinationStore(c).search(filter, 100, index); }))
             ids.push_back(place.id);
         return ids;
     }

@@ -5,11 +5,13 @@
 #include "core/CatalogueValidator.h"
 #include "core/PasswordHasher.h"
 #include "core/Settings.h"
+#include "db/SearchIndex.h"
 #include "http/MediaFolder.h"
 
 #include <boost/asio/any_io_executor.hpp>
 
 #include <cstddef>
+#include <memory>
 
 class EventRelay;
 
@@ -18,7 +20,7 @@ class Database;
 }
 
 // What endpoint handlers share: storage, settings, the password hasher, the pool for slow work, the
-// relay of live events and the served media folder.
+// relay of live events, the served media folder and the search index.
 struct ApiContext
 {
     db::Database& database;
@@ -31,4 +33,6 @@ struct ApiContext
     CatalogueValidator catalogueValidator{settings.catalogue};
     MediaFolder media{std::filesystem::path(settings.dataDir) / "media"};
     Authenticator authenticator{database};
+    // What searches rank by, for the catalogue's current revision (shared: the context is moved once).
+    std::shared_ptr<CurrentSearchIndex> searchIndex = std::make_shared<CurrentSearchIndex>();
 };

@@ -68,7 +68,7 @@ asio::awaitable<Response> search(ApiContext& context, CatalogueCache& cache, Req
             DestinationStore places(connection);
             return catalogueAnswer(cache, places, key, [&] {
                 return std::optional<boost::json::value>(resultsJson(
-                    places.search(filter, context.settings.catalogue.maxResults),
+                    places.search(filter, context.settings.catalogue.maxResults, *context.searchIndex),
                     [&](const DestinationRecord& place) { return destinationJson(place, request.language); }));
             });
         });

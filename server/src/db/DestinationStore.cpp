@@ -5,7 +5,6 @@
 #include "core/Random.h"
 #include "core/SearchText.h"
 #include "core/Settings.h"
-#include "core/Utf8.h"
 #include "db/StringListColumn.h"
 
 #include <algorithm>
@@ -22,7 +21,7 @@ constexpr std::string_view columns =
     " d.best_time_en, d.history_en";
 
 // Keeps IN lists well below either database's limit on parameters.
-constexpr std::size_t idsPerPhotoQuery = 500;
+constexpr std::size_t idsPerQuery = 500;
 
 DestinationRecord placeFrom(const db::Row& row)
 {
@@ -60,104 +59,6 @@ std::string placeholders(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         text += i ? ", ?" : "?";
     return text;
-}
-
-// What a query word scores for the first text of the place holding it, best first: a word in the
-// name outranks the same word in the quartier, the tags, then the description in either language.
-struct FieldWeight
-{
-    std::string_view column;
-    int weight;
-};
-constexpr FieldWeight fieldWeights[] = {
-    {"destination_search.name", 8}, {"destination_search.quartier", 4}, {"destination_search.tags", 2}};
-constexpr int descriptionWeight = 1;
-
-// Trigram indexes find only fragments of at least three characters; shorter words are looked for
-// in the folded text itself.
-constexpr std::size_t shortestIndexedWord = 3;
-
-constexpr std::string_view sqliteFoldedText =
-    "destination_search.name || ' ' || destination_search.quartier || ' ' || destination_search.tags || ' ' ||"
-    " destination_search.description || ' ' || destination_search.description_en";
-
-// A LIKE pattern finding the word anywhere, its wildcards escaped (with ESCAPE '\').
-std::string containsPattern(std::string_view word)
-{
-    std::string pattern = "%";
-    for (const char c : word) {
-        if (c == '%' || c == '_' || c == '\\')
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + '%';
-}
-
-// FTS5 phrases, one per word, all required: a quoted phrase holds no operator, and a quote inside
-// is doubled.
-std::string sqliteMatch(const std::vector<std::string>& words)
-{
-    std::string expression;
-    for (const std::string& word : words) {
-        expression += expression.empty() ? "\"" : " \"";
-        for (const char c : word) {
-            if (c == '"')
-                expression += '"';
-            expression += c;
-        }
-        expression += '"';
-    }
-    return expression;
-}
-
-// The sum over the words of their weights; every word is known to occur somewhere.
-std::string relevance(const std::vector<std::string>& words, std::string_view position, db::Params& params)
-{
-    std::string score;
-    for (const std::string& word : words) {
-        score += score.empty() ? "(CASE" : " + CASE";
-        for (const FieldWeight& field : fieldWeights) {
-            score += " WHEN " + std::string(position) + "(" + std::string(field.column) + ", ?) > 0 THEN "
-                   + std::to_string(field.weight);
-            params.emplace_back(word);
-        }
-        score += " ELSE " + std::to_string(descriptionWeight) + " END";
-    }
-    return score + ")";
-}
-
-// The FROM clause of a text search, with a condition per word: the words of three characters or more
-// as one MATCH of the trigram index, the shorter ones on the folded text.
-std::string sqliteTextSearch(const std::vector<std::string>& words, std::vector<std::string>& conditions,
-                             db::Params& params)
-{
-    std::vector<std::string> indexed;
-    for (const std::string& word : words) {
-        if (utf8::codePoints(word) >= shortestIndexedWord) {
-            indexed.push_back(word);
-        } else {
-            conditions.push_back("instr(" + std::string(sqliteFoldedText) + ", ?) > 0");
-            params.emplace_back(word);
-        }
-    }
-    if (!indexed.empty()) {
-        conditions.push_back("destination_search MATCH ?");
-        params.emplace_back(sqliteMatch(indexed));
-    }
-    // The text index leads: looked up from each place instead, it would be read whole every time.
-    return " FROM destination_search CROSS JOIN destinations d ON d.id = destination_search.destination_id";
-}
-
-// pg_trgm answers LIKE from its index for words of three characters or more and checks shorter ones
-// on the folded column.
-std::string postgresTextSearch(const std::vector<std::string>& words, std::vector<std::string>& conditions,
-                               db::Params& params)
-{
-    for (const std::string& word : words) {
-        conditions.push_back("destination_search.folded LIKE ? ESCAPE '\\'");
-        params.emplace_back(containsPattern(word));
-    }
-    return " FROM destinations d JOIN destination_search ON destination_search.destination_id = d.id";
 }
 
 // Conditions keeping the places of the box around the circle, for the position index; the corners
@@ -289,58 +190,34 @@ CatalogueVersion DestinationStore::version()
     return {m_connection.query("SELECT revision FROM catalogue_revision").at(0).integer(0)};
 }
 
-std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit)
+std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit,
+                                                         CurrentSearchIndex& index)
 {
-    const bool sqlite = m_connection.dialect() == db::Dialect::Sqlite;
-    std::string sql = "SELECT " + std::string(columns);
-    std::vector<std::string> conditions;
-    db::Params params;
-    std::string order;
-    db::Params orderParams;
-
-    if (filter.words.empty()) {
-        sql += " FROM destinations d";
-        order = byPopularity();
-    } else {
-        sql += sqlite ? sqliteTextSearch(filter.words, conditions, params)
-                      : postgresTextSearch(filter.words, conditions, params);
-        order = relevance(filter.words, sqlite ? "instr" : "strpos", orderParams) + " DESC, " + byPopularity();
-    }
-
-    if (filter.category) {
-        conditions.push_back("d.category = ?");
-        params.emplace_back(*filter.category);
-    }
-    if (filter.minPrice) {
-        conditions.push_back("d.avg_price_fcfa >= ?");
-        params.emplace_back(*filter.minPrice);
-    }
-    if (filter.maxPrice) {
-        conditions.push_back("d.avg_price_fcfa <= ?");
-        params.emplace_back(*filter.maxPrice);
-    }
-    if (filter.radius)
-        narrowToCircle(filter.radius->centre, filter.radius->km, conditions, params);
-
-    for (std::size_t i = 0; i < conditions.size(); ++i)
-        sql += (i ? " AND " : " WHERE ") + conditions[i];
-    sql += " ORDER BY " + order;
-    params.insert(params.end(), orderParams.begin(), orderParams.end());
-    // Within a radius the box lets through corners the circle leaves out: the cap comes after them.
-    if (!filter.radius) {
-        sql += " LIMIT ?";
-        params.emplace_back(static_cast<std::int64_t>(limit));
-    }
-
-    std::vector<DestinationRecord> places = read(sql, params);
-    if (filter.radius) {
-        std::erase_if(places, [&](const DestinationRecord& place) {
-            return geo::distanceKm(filter.radius->centre, {place.lat, place.lng}) > filter.radius->km;
-        });
-        if (places.size() > limit)
-            places.resize(limit);
-    }
+    const std::vector<std::string> ranked = index.at(m_connection, version())->rank(filter, limit);
+    std::vector<DestinationRecord> places = readInOrder(ranked);
     attachPhotos(places);
+    return places;
+}
+
+std::vector<DestinationRecord> DestinationStore::readInOrder(const std::vector<std::string>& ids)
+{
+    std::map<std::string, DestinationRecord, std::less<>> byId;
+    for (std::size_t start = 0; start < ids.size(); start += idsPerQuery) {
+        const std::size_t count = std::min(idsPerQuery, ids.size() - start);
+        const db::Params chunk(ids.begin() + static_cast<std::ptrdiff_t>(start),
+                               ids.begin() + static_cast<std::ptrdiff_t>(start + count));
+        for (DestinationRecord& place :
+             read("SELECT " + std::string(columns) + " FROM destinations d WHERE d.id IN (" + placeholders(count) + ")",
+                  chunk))
+            byId.emplace(place.id, std::move(place));
+    }
+    std::vector<DestinationRecord> places;
+    places.reserve(ids.size());
+    // A place merged away between the two reads is left out.
+    for (const std::string& id : ids) {
+        if (auto found = byId.find(id); found != byId.end())
+            places.push_back(std::move(found->second));
+    }
     return places;
 }
 
@@ -397,8 +274,8 @@ void DestinationStore::attachPhotos(const std::vector<DestinationRecord*>& place
     std::map<std::string_view, DestinationRecord*> byId;
     for (DestinationRecord* place : places)
         byId.emplace(place->id, place);
-    for (std::size_t start = 0; start < places.size(); start += idsPerPhotoQuery) {
-        const std::size_t count = std::min(idsPerPhotoQuery, places.size() - start);
+    for (std::size_t start = 0; start < places.size(); start += idsPerQuery) {
+        const std::size_t count = std::min(idsPerQuery, places.size() - start);
         db::Params ids;
         for (std::size_t i = start; i < start + count; ++i)
             ids.emplace_back(places[i]->id);

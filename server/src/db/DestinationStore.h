@@ -4,6 +4,7 @@
 #include "db/CatalogueVersion.h"
 #include "db/Connection.h"
 #include "db/DestinationRecord.h"
+#include "db/SearchIndex.h"
 
 #include <optional>
 #include <string>
@@ -33,12 +34,10 @@ public:
     std::int64_t count();
     CatalogueVersion version();
 
-    // Places passing every part of the filter. Each word must occur, anywhere inside a word, in the
-    // folded name, quartier, tags or description (French or English). With words the best match comes
-    // first (a word scores by the first of those texts holding it, in that order, either description
-    // alike), otherwise the most popular; then by popularity, name and id, so that both databases give
-    // one order.
-    std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit);
+    // Places passing every part of the filter, ranked by the index of the catalogue's current revision
+    // (SearchIndex::rank), then read whole.
+    std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit,
+                                          CurrentSearchIndex& index);
 
     // Candidates for a ranking, without their photos: attachPhotos() completes the places kept.
     // Places of one of the categories or with one of the folded tags, most popular first.
@@ -71,6 +70,8 @@ public:
 private:
     void index(const DestinationRecord& place);
     std::vector<DestinationRecord> read(const std::string& sql, const db::Params& params);
+    // The places of these ids in this order; an id no place has is left out.
+    std::vector<DestinationRecord> readInOrder(const std::vector<std::string>& ids);
     std::vector<std::string> photosOf(const std::string& id);
     void attachPhotos(std::vector<DestinationRecord>& places);
     std::string byPopularity() const;
