@@ -10,9 +10,11 @@
 #include "core/ApiConstants.h"
 #include "models/Destination.h"
 #include "providers/DestinationProvider.h"
+#include "providers/FavoritesProvider.h"
 #include "root/KolaviaApp.h"
 #include "root/Navigator.h"
 #include "screens/DestinationDetailState.h"
+#include "services/LiveConnection.h"
 
 #include <QColor>
 #include <QEventLoop>
@@ -260,6 +262,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!heart->property("favorite").toBool());
         QTest::qWait(500);
         QVERIFY(!heart->property("favorite").toBool());
+    }
+
+    // Two apps of one user on one server (a phone and a laptop): a heart tapped in one shows in the other
+    // within a second or so, through the live socket, and back.
+    void aHeartTappedInOneAppShowsInTheOther()
+    {
+        QVERIFY(m_gui.openHome({1280, 900}));
+        GuiHarness other;
+        QVERIFY(other.openHome({1280, 900}));
+        const Destination place = fetchPlace(QString::fromLatin1(kPlaceId));
+        QVERIFY(openPlace(place));
+        other.app()->navigator()->openPlace(place.id);
+        QVERIFY(other.waitFor(QStringLiteral("destinationDetailScreen")));
+        other.waitForPagesToSettle();
+        QTRY_VERIFY_WITH_TIMEOUT(m_gui.app()->live()->connected() && other.app()->live()->connected(), 10000);
+
+        QQuickItem* heart = m_gui.find(QStringLiteral("detailFavorite"));
+        QQuickItem* otherHeart = other.find(QStringLiteral("detailFavorite"));
+        QVERIFY(heart && otherHeart);
+        QCOMPARE(otherHeart->property("favorite").toBool(), false);
+        QVERIFY(m_gui.click(heart));
+        QTRY_VERIFY_WITH_TIMEOUT(otherHeart->property("favorite").toBool(), 5000);
+        other.screenshot(QStringLiteral("place-1280-heart-from-other-app"));
+
+        QVERIFY(other.click(otherHeart));
+        QTRY_VERIFY_WITH_TIMEOUT(!heart->property("favorite").toBool(), 5000);
+        QCOMPARE(m_gui.app()->favorites()->ids(), QStringList());
+        m_gui.screenshot(QStringLiteral("place-1280-heart-off-from-other-app"));
     }
 
     void galleryTurnsAndRestsAfterATouch()
