@@ -19,6 +19,9 @@ inline constexpr std::chrono::milliseconds connectProbeTimeout = 3s;
 inline constexpr char keyringService[] = "kolavia";
 inline constexpr char tokenEntry[] = "token";
 inline constexpr char tokenFallbackFile[] = "kolavia/token";   // under the XDG data folder
+// Tokens signed out of while the backend could not be told, one per line, until it has been.
+inline constexpr char revocationsEntry[] = "revocations";
+inline constexpr char revocationsFallbackFile[] = "kolavia/revocations";
 // A keyring that has not answered by then is treated as absent for the rest of the run.
 inline constexpr std::chrono::milliseconds keyringTimeout = 5s;
 // The user's record and favourites beside the token, for a start without the backend

@@ -3,8 +3,9 @@
 #include <QCoroTask>
 #include <QString>
 
-// The desktop's store of secrets, holding the session token's one entry. The token store asks it first
-// and uses its own file only when no keyring answers.
+// The desktop's store of secrets, holding the app's entries by name: the session token, and the tokens
+// signed out of that the backend has not yet been told of. The token store asks it first and uses its own
+// files only when no keyring answers.
 class Keyring
 {
 public:
@@ -23,7 +24,7 @@ public:
 
     virtual ~Keyring() = default;
 
-    virtual QCoro::Task<Reading> read() = 0;
-    virtual QCoro::Task<Answer> write(QString text) = 0;
-    virtual QCoro::Task<Answer> remove() = 0;
+    virtual QCoro::Task<Reading> read(QString entry) = 0;
+    virtual QCoro::Task<Answer> write(QString entry, QString text) = 0;
+    virtual QCoro::Task<Answer> remove(QString entry) = 0;
 };

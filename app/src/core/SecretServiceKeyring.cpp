@@ -15,11 +15,11 @@ template <typename Job>
 using JobPtr = std::unique_ptr<Job, DeleteLater>;
 
 template <typename Job>
-JobPtr<Job> makeJob()
+JobPtr<Job> makeJob(const QString& entry)
 {
     JobPtr<Job> job(new Job(QString::fromLatin1(AppConstants::keyringService)));
     job->setAutoDelete(false);
-    job->setKey(QString::fromLatin1(AppConstants::tokenEntry));
+    job->setKey(entry);
     return job;
 }
 
@@ -50,22 +50,22 @@ QCoro::Task<Keyring::Answer> run(JobPtr<Job>& job)
 
 }   // namespace
 
-QCoro::Task<Keyring::Reading> SecretServiceKeyring::read()
+QCoro::Task<Keyring::Reading> SecretServiceKeyring::read(QString entry)
 {
-    auto job = makeJob<QKeychain::ReadPasswordJob>();
+    auto job = makeJob<QKeychain::ReadPasswordJob>(entry);
     const Answer answer = co_await run(job);
     co_return Reading{answer, answer == Answer::Done ? job->textData() : QString()};
 }
 
-QCoro::Task<Keyring::Answer> SecretServiceKeyring::write(QString text)
+QCoro::Task<Keyring::Answer> SecretServiceKeyring::write(QString entry, QString text)
 {
-    auto job = makeJob<QKeychain::WritePasswordJob>();
+    auto job = makeJob<QKeychain::WritePasswordJob>(entry);
     job->setTextData(text);
     co_return co_await run(job);
 }
 
-QCoro::Task<Keyring::Answer> SecretServiceKeyring::remove()
+QCoro::Task<Keyring::Answer> SecretServiceKeyring::remove(QString entry)
 {
-    auto job = makeJob<QKeychain::DeletePasswordJob>();
+    auto job = makeJob<QKeychain::DeletePasswordJob>(entry);
     co_return co_await run(job);
 }

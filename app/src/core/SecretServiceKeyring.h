@@ -2,11 +2,11 @@
 
 #include "core/Keyring.h"
 
-// The keyring through QtKeychain (the freedesktop Secret Service): entry "token" of service "kolavia".
+// The keyring through QtKeychain (the freedesktop Secret Service): the entries of service "kolavia".
 class SecretServiceKeyring final : public Keyring
 {
 public:
-    QCoro::Task<Reading> read() override;
-    QCoro::Task<Answer> write(QString text) override;
-    QCoro::Task<Answer> remove() override;
+    QCoro::Task<Reading> read(QString entry) override;
+    QCoro::Task<Answer> write(QString entry, QString text) override;
+    QCoro::Task<Answer> remove(QString entry) override;
 };

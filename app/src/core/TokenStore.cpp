@@ -29,20 +29,37 @@ Keyring::Answer noted(Keyring::Answer answer)
     return answer;
 }
 
-std::optional<QString> readFile()
+// One secret: its keyring entry and the file standing in for the keyring.
+struct Slot
 {
-    QFile file(TokenStore::fallbackFilePath());
+    const char* entry;
+    const char* file;
+
+    QString entryName() const { return QString::fromLatin1(entry); }
+    QString filePath() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+               + QLatin1String(file);
+    }
+};
+
+const Slot tokenSlot{AppConstants::tokenEntry, AppConstants::tokenFallbackFile};
+const Slot revocationsSlot{AppConstants::revocationsEntry, AppConstants::revocationsFallbackFile};
+
+std::optional<QString> readFile(const Slot& slot)
+{
+    QFile file(slot.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString token = QString::fromUtf8(file.readAll()).trimmed();
-    if (token.isEmpty())
+    const QString text = QString::fromUtf8(file.readAll()).trimmed();
+    if (text.isEmpty())
         return std::nullopt;
-    return token;
+    return text;
 }
 
-void writeFile(const QString& token)
+void writeFile(const Slot& slot, const QString& text)
 {
-    const QString path = TokenStore::fallbackFilePath();
+    const QString path = slot.filePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw TokenStore::Failure("cannot create the token folder");
@@ -54,24 +71,68 @@ void writeFile(const QString& token)
     // Narrowed before the first byte is written, so the token is never readable by others.
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw TokenStore::Failure("cannot protect the token file");
-    const QByteArray bytes = token.toUtf8();
+    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw TokenStore::Failure("cannot write the token file");
 }
 
-void removeFile()
+void removeFile(const Slot& slot)
 {
-    QFile file(TokenStore::fallbackFilePath());
+    QFile file(slot.filePath());
     if (file.exists() && !file.remove())
         throw TokenStore::Failure("cannot remove the token file");
+}
+
+QCoro::Task<std::optional<QString>> readSlot(const Slot& slot)
+{
+    if (!keyringUnavailable) {
+        const std::shared_ptr<Keyring> keyring = currentKeyring();
+        const Keyring::Reading reading = co_await keyring->read(slot.entryName());
+        if (noted(reading.answer) == Keyring::Answer::Done)
+            co_return reading.text.isEmpty() ? std::nullopt : std::optional<QString>(reading.text);
+        if (reading.answer != Keyring::Answer::Unavailable)
+            co_return std::nullopt;
+    }
+    co_return readFile(slot);
+}
+
+QCoro::Task<> writeSlot(const Slot& slot, QString text)
+{
+    if (!keyringUnavailable) {
+        const std::shared_ptr<Keyring> keyring = currentKeyring();
+        const Keyring::Answer answer = noted(co_await keyring->write(slot.entryName(), text));
+        if (answer == Keyring::Answer::Done) {
+            // A copy left from a run without keyring would outlive the session in the clear.
+            try {
+                removeFile(slot);
+            } catch (const TokenStore::Failure&) {
+            }
+            co_return;
+        }
+        // A keyring that answers but refuses: the user's choice, not a reason to write the token in a file.
+        if (answer != Keyring::Answer::Unavailable)
+            throw TokenStore::Failure("the keyring refused to store the token");
+    }
+    writeFile(slot, text);
+}
+
+QCoro::Task<> removeSlot(const Slot& slot)
+{
+    bool keyringFailed = false;
+    if (!keyringUnavailable) {
+        const std::shared_ptr<Keyring> keyring = currentKeyring();
+        keyringFailed = noted(co_await keyring->remove(slot.entryName())) == Keyring::Answer::Refused;
+    }
+    removeFile(slot);
+    if (keyringFailed)
+        throw TokenStore::Failure("the keyring refused to remove the token");
 }
 
 }   // namespace
 
 QString TokenStore::fallbackFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
-           + QLatin1String(AppConstants::tokenFallbackFile);
+    return tokenSlot.filePath();
 }
 
 void TokenStore::setKeyring(std::shared_ptr<Keyring> keyring)
@@ -82,45 +143,29 @@ void TokenStore::setKeyring(std::shared_ptr<Keyring> keyring)
 
 QCoro::Task<std::optional<QString>> TokenStore::read()
 {
-    if (!keyringUnavailable) {
-        const std::shared_ptr<Keyring> keyring = currentKeyring();
-        const Keyring::Reading reading = co_await keyring->read();
-        if (noted(reading.answer) == Keyring::Answer::Done)
-            co_return reading.text.isEmpty() ? std::nullopt : std::optional<QString>(reading.text);
-        if (reading.answer != Keyring::Answer::Unavailable)
-            co_return std::nullopt;
-    }
-    co_return readFile();
+    return readSlot(tokenSlot);
 }
 
 QCoro::Task<> TokenStore::write(QString token)
 {
-    if (!keyringUnavailable) {
-        const std::shared_ptr<Keyring> keyring = currentKeyring();
-        const Keyring::Answer answer = noted(co_await keyring->write(token));
-        if (answer == Keyring::Answer::Done) {
-            // A copy left from a run without keyring would outlive the session in the clear.
-            try {
-                removeFile();
-            } catch (const Failure&) {
-            }
-            co_return;
-        }
-        // A keyring that answers but refuses: the user's choice, not a reason to write the token in a file.
-        if (answer != Keyring::Answer::Unavailable)
-            throw Failure("the keyring refused to store the token");
-    }
-    writeFile(token);
+    return writeSlot(tokenSlot, std::move(token));
 }
 
 QCoro::Task<> TokenStore::remove()
 {
-    bool keyringFailed = false;
-    if (!keyringUnavailable) {
-        const std::shared_ptr<Keyring> keyring = currentKeyring();
-        keyringFailed = noted(co_await keyring->remove()) == Keyring::Answer::Refused;
-    }
-    removeFile();
-    if (keyringFailed)
-        throw Failure("the keyring refused to remove the token");
+    return removeSlot(tokenSlot);
+}
+
+QCoro::Task<QStringList> TokenStore::readRevocations()
+{
+    const std::optional<QString> text = co_await readSlot(revocationsSlot);
+    co_return text ? text->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+QCoro::Task<> TokenStore::writeRevocations(QStringList tokens)
+{
+    if (tokens.isEmpty())
+        co_await removeSlot(revocationsSlot);
+    else
+        co_await writeSlot(revocationsSlot, tokens.join(QLatin1Char('\n')));
 }

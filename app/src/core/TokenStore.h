@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -11,7 +12,8 @@ class Keyring;
 
 // The session token: one entry "token" in the platform keyring (service "kolavia"). When no keyring
 // answers, the token lives in $XDG_DATA_HOME/kolavia/token, readable by its owner only, and the keyring
-// is not asked again during this run.
+// is not asked again during this run. A second entry, "revocations" (file kolavia/revocations), keeps
+// the tokens signed out of while the backend could not be told, so that a restart still tells it.
 class TokenStore
 {
 public:
@@ -27,6 +29,11 @@ public:
     static QCoro::Task<> write(QString token);
     // Throws Failure when a stored token could not be removed.
     static QCoro::Task<> remove();
+
+    // The tokens still to revoke, oldest first; empty when none or unreadable.
+    static QCoro::Task<QStringList> readRevocations();
+    // Replaces them (none: the entry goes); throws Failure when they cannot be stored.
+    static QCoro::Task<> writeRevocations(QStringList tokens);
 
     static QString fallbackFilePath();
 

@@ -229,7 +229,30 @@ QCoro::Task<> AuthProvider::logoutAsync()
     if (!self || !token)
         co_return;
     m_revocations.append(*token);
+    co_await keepRevocations();
+    if (self)
+        co_await sendRevocations();
+}
+
+QCoro::Task<> AuthProvider::resumeRevocations()
+{
+    QPointer<AuthProvider> self(this);
+    const QStringList kept = co_await TokenStore::readRevocations();
+    if (!self || kept.isEmpty())
+        co_return;
+    for (const QString& token : kept) {
+        if (!m_revocations.contains(token))
+            m_revocations.append(token);
+    }
     co_await sendRevocations();
+}
+
+QCoro::Task<> AuthProvider::keepRevocations()
+{
+    try {
+        co_await TokenStore::writeRevocations(m_revocations);
+    } catch (const TokenStore::Failure&) {
+    }
 }
 
 QCoro::Task<> AuthProvider::endSession()
@@ -267,7 +290,9 @@ QCoro::Task<> AuthProvider::sendRevocations()
         // Answered: revoked, or refused because the token no longer worked anyway.
         m_revocations.removeFirst();
     }
-    m_revoking = false;
+    co_await keepRevocations();
+    if (self)
+        m_revoking = false;
 }
 
 QCoro::Task<> AuthProvider::forgetSession()

@@ -62,9 +62,11 @@ public:
     QCoro::Task<bool> updateAvatar(QString key);
     // Forgets the token, the record kept beside it and the user at once, then ends the session on the
     // backend (POST /logout) so the token stops working wherever it was copied. Offline, the token is
-    // kept aside for this only and the revocation is sent again every few seconds until the backend
-    // answers (for the rest of the run).
+    // kept aside for this only (TokenStore's revocations, which outlive the run) and the revocation is
+    // sent again every few seconds until the backend answers.
     QCoro::Task<> logoutAsync();
+    // Sends the revocations an earlier run could not; at start.
+    QCoro::Task<> resumeRevocations();
     Q_INVOKABLE void logout();
 
     // The text for the last failed sign-in or registration; none when the last one succeeded.
@@ -91,6 +93,8 @@ private:
     // Signed out on the device: the token, the record and the user.
     QCoro::Task<> endSession();
     QCoro::Task<> sendRevocations();
+    // Best effort: a list that cannot be stored is still sent during this run.
+    QCoro::Task<> keepRevocations();
 
     std::optional<User> m_user;
     bool m_loading = false;

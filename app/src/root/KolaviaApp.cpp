@@ -34,6 +34,8 @@ AuthProvider* KolaviaApp::auth()
     if (!m_auth) {
         m_auth = new AuthProvider(this);
         m_session = new SessionLifecycle(*this);
+        // Sign-outs an earlier run could not tell the backend of.
+        m_auth->resumeRevocations();
     }
     return m_auth;
 }

@@ -6,6 +6,7 @@
 #include "core/ApiClient.h"
 #include "core/ApiError.h"
 #include "core/AppStrings.h"
+#include "core/TokenStore.h"
 #include "providers/SessionRecord.h"
 #include "providers/AuthProvider.h"
 
@@ -320,6 +321,28 @@ private Q_SLOTS:
 
         QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
         QTRY_COMPARE_WITH_TIMEOUT(refusalCodeOf(token), ApiError::Code::InvalidToken, 10000);
+        QTRY_COMPARE(CoreTest::await(TokenStore::readRevocations()), QStringList());
+    }
+
+    // The app closed before the backend was heard: the next run tells it, once, then forgets the token.
+    void aSignOutTheBackendMissedIsSentByTheNextRun()
+    {
+        QString token;
+        {
+            AuthProvider auth;
+            QVERIFY(signIn(auth));
+            token = *CoreTest::storedToken();
+            m_server.stop();
+            CoreTest::await(auth.logoutAsync());
+        }
+        QCOMPARE(CoreTest::await(TokenStore::readRevocations()), QStringList{token});
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        QCOMPARE(refusalCodeOf(token), ApiError::Code::None);
+
+        AuthProvider nextRun;
+        CoreTest::await(nextRun.resumeRevocations());
+        QCOMPARE(refusalCodeOf(token), ApiError::Code::InvalidToken);
+        QCOMPARE(CoreTest::await(TokenStore::readRevocations()), QStringList());
     }
 
 private:

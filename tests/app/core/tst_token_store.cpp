@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <map>
+
 #include <utility>
 
 namespace {
@@ -24,34 +26,51 @@ class ScriptedKeyring final : public Keyring
 public:
     explicit ScriptedKeyring(Answer answer) : m_answer(answer) {}
 
+    // The session token's entry.
     std::optional<QString> entry;
+    std::map<QString, QString> others;
     int requests = 0;
 
-    QCoro::Task<Reading> read() override
+    QCoro::Task<Reading> read(QString name) override
     {
         ++requests;
         if (m_answer != Answer::Done)
             co_return Reading{m_answer, {}};
-        co_return entry ? Reading{Answer::Done, *entry} : Reading{Answer::NotFound, {}};
+        const std::optional<QString> kept = slot(name);
+        co_return kept ? Reading{Answer::Done, *kept} : Reading{Answer::NotFound, {}};
     }
 
-    QCoro::Task<Answer> write(QString text) override
+    QCoro::Task<Answer> write(QString name, QString text) override
     {
         ++requests;
-        if (m_answer == Answer::Done)
-            entry = text;
+        if (m_answer == Answer::Done) {
+            if (name == QLatin1String("token"))
+                entry = text;
+            else
+                others[name] = text;
+        }
         co_return m_answer;
     }
 
-    QCoro::Task<Answer> remove() override
+    QCoro::Task<Answer> remove(QString name) override
     {
         ++requests;
         if (m_answer != Answer::Done)
             co_return m_answer;
-        co_return std::exchange(entry, std::nullopt) ? Answer::Done : Answer::NotFound;
+        if (name == QLatin1String("token"))
+            co_return std::exchange(entry, std::nullopt) ? Answer::Done : Answer::NotFound;
+        co_return others.erase(name) ? Answer::Done : Answer::NotFound;
     }
 
 private:
+    std::optional<QString> slot(const QString& name) const
+    {
+        if (name == QLatin1String("token"))
+            return entry;
+        const auto kept = others.find(name);
+        return kept == others.end() ? std::nullopt : std::optional<QString>(kept->second);
+    }
+
     Answer m_answer;
 };
 
@@ -139,6 +158,22 @@ private Q_SLOTS:
         file.close();
         QVERIFY(!CoreTest::await(TokenStore::read()));
         CoreTest::await(TokenStore::remove());
+    }
+
+    // Revocations are an entry of their own: the token's changes leave them, and none left removes it.
+    void revocationsAreKeptApartFromTheToken()
+    {
+        CoreTest::await(TokenStore::write(QStringLiteral("session")));
+        CoreTest::await(TokenStore::writeRevocations({QStringLiteral("old-1"), QStringLiteral("old-2")}));
+        CoreTest::await(TokenStore::remove());
+        QVERIFY(!CoreTest::await(TokenStore::read()));
+        QCOMPARE(CoreTest::await(TokenStore::readRevocations()), (QStringList{"old-1", "old-2"}));
+        const QString file = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/kolavia/revocations");
+        QCOMPARE(QFileInfo(file).permissions() & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        CoreTest::await(TokenStore::writeRevocations({}));
+        QCOMPARE(CoreTest::await(TokenStore::readRevocations()), QStringList());
+        QVERIFY(!QFile::exists(file));
     }
 
     // The cases below bring their own keyring; each leaves the desktop's in place again.
