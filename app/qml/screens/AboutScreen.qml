@@ -13,6 +13,8 @@ Page {
     readonly property var appWindow: ApplicationWindow.window
 
     readonly property AppStringsObject strings: App.settings.s
+    // Above each section of the page.
+    readonly property int sectionGap: 18
 
     function open(address) {
         if (address !== "")
@@ -39,12 +41,12 @@ Page {
             x: (screen.width - width) / 2
             y: 24
             width: Math.min(screen.width - 40, 720)
-            spacing: 10
+            spacing: AppTheme.spacingL
 
             MaterialIcon {
                 Layout.alignment: Qt.AlignHCenter
                 name: "travel_explore"
-                size: 64
+                size: AppTheme.pageIconSize
                 color: AppTheme.primary
             }
 
@@ -53,23 +55,23 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.strings.appTitle
                 color: AppTheme.onSurface
-                font.pixelSize: 28
+                font.pixelSize: AppTheme.largeHeadlineFontSize
                 font.weight: Font.ExtraBold
             }
 
             Label {
                 objectName: "aboutVersion"
                 Layout.fillWidth: true
-                Layout.topMargin: -6
+                Layout.topMargin: -AppTheme.spacingS
                 horizontalAlignment: Text.AlignHCenter
                 text: "v" + App.version
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.captionFontSize
             }
 
             SectionHeading {
                 Layout.fillWidth: true
-                Layout.topMargin: 18
+                Layout.topMargin: screen.sectionGap
                 text: screen.strings.aboutWhat
             }
 
@@ -77,7 +79,7 @@ Page {
 
             SectionHeading {
                 Layout.fillWidth: true
-                Layout.topMargin: 18
+                Layout.topMargin: screen.sectionGap
                 text: screen.strings.aboutFeatures
             }
 
@@ -89,12 +91,12 @@ Page {
                     id: feature
                     required property string modelData
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: AppTheme.spacingL
 
                     MaterialIcon {
                         Layout.alignment: Qt.AlignTop
                         name: "check_circle"
-                        size: 20
+                        size: AppTheme.compactIconSize
                         color: AppTheme.primary
                     }
 
@@ -104,7 +106,7 @@ Page {
 
             SectionHeading {
                 Layout.fillWidth: true
-                Layout.topMargin: 18
+                Layout.topMargin: screen.sectionGap
                 text: screen.strings.aboutProject
             }
 
@@ -112,7 +114,7 @@ Page {
 
             ThemedCard {
                 Layout.fillWidth: true
-                Layout.topMargin: 18
+                Layout.topMargin: screen.sectionGap
                 implicitHeight: links.implicitHeight
 
                 ColumnLayout {
@@ -131,8 +133,8 @@ Page {
 
                     Rectangle {
                         Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        Layout.rightMargin: 16
+                        Layout.leftMargin: AppTheme.spacing3xl
+                        Layout.rightMargin: AppTheme.spacing3xl
                         implicitHeight: 1
                         color: AppTheme.outlineVariant
                     }
@@ -150,11 +152,11 @@ Page {
 
             Label {
                 Layout.fillWidth: true
-                Layout.topMargin: 20
+                Layout.topMargin: AppTheme.spacing4xl
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.strings.aboutMadeWith
                 color: AppTheme.outline
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.captionFontSize
             }
         }
     }

@@ -64,15 +64,15 @@ Page {
             x: (page.width - width) / 2
             y: screen.headerHeight + 20
             width: Math.min(page.width - 40, 880)
-            spacing: 16
+            spacing: AppTheme.spacing3xl
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: AppTheme.spacingS
 
                 MaterialIcon {
                     name: "place"
-                    size: 18
+                    size: AppTheme.inlineIconSize
                     color: AppTheme.primary
                 }
 
@@ -80,7 +80,7 @@ Page {
                     objectName: "detailQuartier"
                     text: screen.destination.quartier
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.bodyFontSize
                     elide: Text.ElideRight
                     Layout.fillWidth: !detail.hasDistance
                 }
@@ -98,7 +98,7 @@ Page {
             RowLayout {
                 objectName: "infoTiles"
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: AppTheme.spacingL
 
                 InfoTile {
                     objectName: "budgetTile"
@@ -146,14 +146,14 @@ Page {
                 Layout.fillWidth: true
                 visible: detail.foundedText !== "" || screen.destination.history !== undefined
                 implicitHeight: historyRow.implicitHeight + 28
-                radius: 12
+                radius: AppTheme.boxRadius
                 color: AppTheme.secondaryContainer
 
                 RowLayout {
                     id: historyRow
                     anchors.fill: parent
-                    anchors.margins: 14
-                    spacing: 12
+                    anchors.margins: AppTheme.spacing2xl
+                    spacing: AppTheme.spacingXl
 
                     MaterialIcon {
                         Layout.alignment: Qt.AlignTop
@@ -163,7 +163,7 @@ Page {
 
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: AppTheme.spacingS
 
                         Label {
                             objectName: "foundedText"
@@ -171,7 +171,7 @@ Page {
                             visible: text !== ""
                             text: detail.foundedText
                             color: AppTheme.onSecondaryContainer
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.bodyFontSize
                             font.weight: Font.Bold
                         }
 
@@ -182,7 +182,7 @@ Page {
                             text: screen.destination.history !== undefined ? screen.destination.history : ""
                             color: AppTheme.onSecondaryContainer
                             wrapMode: Text.Wrap
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.bodyFontSize
                             lineHeight: 1.2
                         }
                     }
@@ -193,7 +193,7 @@ Page {
                 objectName: "detailTags"
                 Layout.fillWidth: true
                 visible: screen.destination.tags.length > 0
-                spacing: 8
+                spacing: AppTheme.spacingM
 
                 Repeater {
                     model: screen.destination.tags
@@ -216,7 +216,7 @@ Page {
                 objectName: "detailMapFrame"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 220
-                radius: 16
+                radius: AppTheme.frameRadius
                 color: AppTheme.surfaceContainer
                 // clip cuts square corners: the map is masked by the frame's rounded shape.
                 layer.enabled: true
@@ -304,6 +304,7 @@ Page {
         }
 
         RoundIconButton {
+            id: backButton
             objectName: "detailBack"
             x: 10
             y: 10
@@ -316,9 +317,9 @@ Page {
         Row {
             id: headerActions
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: AppTheme.spacingL
             y: 10
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             FavoriteButton {
                 objectName: "detailFavorite"
@@ -350,7 +351,7 @@ Page {
         RoundIconButton {
             objectName: "addPhotoButton"
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: AppTheme.spacingL
             y: 56
             visible: header.height > 110
             enabled: !detail.uploading
@@ -379,10 +380,13 @@ Page {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.leftMargin: 20 + 36 * screen.collapse
-            // Collapsed onto the bar, it ends 8 px before the heart, share and QR buttons.
-            anchors.rightMargin: 20 + (headerActions.width - 2) * screen.collapse
-            anchors.bottomMargin: 14 + 2 * (1 - screen.collapse)
+            // Collapsed onto the bar, it starts after the back button and ends 8 px before the heart, share
+            // and QR buttons.
+            anchors.leftMargin: AppTheme.spacing4xl + backButton.width * screen.collapse
+            anchors.rightMargin: AppTheme.spacing4xl
+                                 + (headerActions.anchors.rightMargin + headerActions.width + AppTheme.spacingM
+                                    - AppTheme.spacing4xl) * screen.collapse
+            anchors.bottomMargin: AppTheme.spacing2xl + AppTheme.spacing2xs * (1 - screen.collapse)
             text: screen.destination.name
             // White with a shadow over the photo, the bar's own text colour once collapsed onto the bar.
             color: Qt.tint("white", Qt.rgba(AppTheme.titleBarForeground.r, AppTheme.titleBarForeground.g,
@@ -391,7 +395,7 @@ Page {
             styleColor: Qt.rgba(0, 0, 0, 0.75 * (1 - screen.collapse))
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 24 - 4 * screen.collapse
+            font.pixelSize: AppTheme.smallHeadlineFontSize - 4 * screen.collapse
             font.weight: Font.Bold
         }
     }

@@ -43,7 +43,7 @@ Page {
     Item {
         id: body
         anchors.fill: parent
-        anchors.margins: screen.wide ? AppTheme.pageMargin : 12
+        anchors.margins: screen.wide ? AppTheme.pageMargin : AppTheme.compactMargin
         visible: !directions.loading
 
         readonly property real mapWidth: screen.wide ? (width - 16) * 3 / 5 : width
@@ -84,7 +84,7 @@ Page {
                 objectName: "directionsRerouting"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: 8
+                anchors.margins: AppTheme.spacingM
                 width: 32
                 height: 32
                 visible: directions.rerouting
@@ -105,12 +105,12 @@ Page {
             ColumnLayout {
                 id: details
                 width: parent.width
-                spacing: 12
+                spacing: AppTheme.spacingXl
 
                 ColumnLayout {
                     Layout.fillWidth: true
                     visible: directions.errorText !== ""
-                    spacing: 12
+                    spacing: AppTheme.spacingXl
 
                     ErrorView {
                         objectName: "directionsNoPosition"
@@ -135,7 +135,7 @@ Page {
                         wrapMode: Text.Wrap
                         text: App.settings.s.chooseStartOnMap
                         color: AppTheme.onSurfaceVariant
-                        font.pixelSize: 13
+                        font.pixelSize: AppTheme.smallBodyFontSize
                     }
                 }
 
@@ -145,7 +145,7 @@ Page {
                     visible: text !== ""
                     text: directions.startText
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.bodyFontSize
                     font.weight: Font.Medium
                     wrapMode: Text.Wrap
                 }
@@ -155,7 +155,7 @@ Page {
                     Layout.fillWidth: true
                     visible: directions.straightLineText !== ""
                     implicitHeight: straightLine.implicitHeight + 24
-                    radius: 12
+                    radius: AppTheme.boxRadius
                     color: Qt.rgba(AppTheme.error.r, AppTheme.error.g, AppTheme.error.b, 0.12)
                     border.width: 1
                     border.color: AppTheme.error
@@ -163,8 +163,8 @@ Page {
                     ColumnLayout {
                         id: straightLine
                         anchors.fill: parent
-                        anchors.margins: 12
-                        spacing: 4
+                        anchors.margins: AppTheme.spacingXl
+                        spacing: AppTheme.spacingXs
 
                         Label {
                             objectName: "directionsStraightLineText"
@@ -188,14 +188,14 @@ Page {
                     Layout.fillWidth: true
                     visible: directions.hasRoute
                     implicitHeight: summaryRow.implicitHeight + 24
-                    radius: 12
+                    radius: AppTheme.boxRadius
                     color: AppTheme.surfaceContainer
 
                     RowLayout {
                         id: summaryRow
                         anchors.fill: parent
-                        anchors.margins: 12
-                        spacing: 12
+                        anchors.margins: AppTheme.spacingXl
+                        spacing: AppTheme.spacingXl
 
                         MaterialIcon {
                             name: directions.modeIcon
@@ -207,7 +207,7 @@ Page {
                             Layout.fillWidth: true
                             text: directions.summary
                             color: AppTheme.onSurface
-                            font.pixelSize: 16
+                            font.pixelSize: AppTheme.subheadingFontSize
                             font.weight: Font.DemiBold
                             wrapMode: Text.Wrap
                         }
@@ -231,7 +231,7 @@ Page {
 
                         objectName: "directionsStep"
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: AppTheme.spacingM
 
                         Rectangle {
                             Layout.fillWidth: true
@@ -242,27 +242,27 @@ Page {
 
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 12
+                            spacing: AppTheme.spacingXl
 
                             Rectangle {
                                 Layout.alignment: Qt.AlignTop
                                 implicitWidth: 28
                                 implicitHeight: 28
-                                radius: 14
+                                radius: width / 2
                                 color: AppTheme.primaryContainer
 
                                 Label {
                                     anchors.centerIn: parent
                                     text: stepRow.modelData.number
                                     color: AppTheme.onPrimaryContainer
-                                    font.pixelSize: 13
+                                    font.pixelSize: AppTheme.smallBodyFontSize
                                     font.weight: Font.DemiBold
                                 }
                             }
 
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: AppTheme.spacing2xs
 
                                 Label {
                                     objectName: "directionsStepInstruction"
@@ -275,7 +275,7 @@ Page {
                                 Label {
                                     text: stepRow.modelData.distanceLabel
                                     color: AppTheme.onSurfaceVariant
-                                    font.pixelSize: 12
+                                    font.pixelSize: AppTheme.captionFontSize
                                 }
                             }
                         }

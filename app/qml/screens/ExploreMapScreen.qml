@@ -45,7 +45,7 @@ Page {
             objectName: "mapCategoryChips"
             Layout.fillWidth: true
             Layout.preferredHeight: 44
-            spacing: 8
+            spacing: AppTheme.spacingM
             leftMargin: AppTheme.pageMargin
             rightMargin: AppTheme.pageMargin
             // "" stands for every category.
@@ -77,11 +77,11 @@ Page {
             Layout.fillWidth: true
             Layout.leftMargin: AppTheme.pageMargin
             Layout.rightMargin: AppTheme.pageMargin
-            Layout.bottomMargin: 4
+            Layout.bottomMargin: AppTheme.spacingXs
             visible: map.narrowed
-            spacing: 8
+            spacing: AppTheme.spacingM
 
-            MaterialIcon { name: "filter_alt"; size: 18; color: AppTheme.onSurfaceVariant }
+            MaterialIcon { name: "filter_alt"; size: AppTheme.inlineIconSize; color: AppTheme.onSurfaceVariant }
 
             Label {
                 objectName: "mapNarrowingText"
@@ -92,7 +92,7 @@ Page {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.smallBodyFontSize
             }
 
             TextLinkButton {
@@ -115,7 +115,7 @@ Page {
                 wrapMode: Text.Wrap
                 text: screen.strings.noResults
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.largeBodyFontSize
             }
 
             Map3DView {

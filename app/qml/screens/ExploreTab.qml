@@ -20,6 +20,8 @@ Item {
     readonly property int columns: width >= 1100 ? 4 : width >= 800 ? 3 : width >= 560 ? 2 : 1
     readonly property var places: store.visibleDestinations
     readonly property bool showingPlaces: !store.loading && !store.hasError && places.count > 0
+    // Above the failure that stands in for the wide layout's places.
+    readonly property int errorGap: 40
 
     signal menuRequested()
     signal userScrolled(bool towardEnd)
@@ -68,17 +70,21 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: tab.margin
             Layout.rightMargin: tab.margin
-            Layout.topMargin: 12
-            spacing: 8
+            Layout.topMargin: AppTheme.spacingXl
+            spacing: AppTheme.spacingM
 
             TextField {
                 id: searchField
+
+                // Room for the search icon before the text, and for the clear button after it.
+                readonly property int iconRoom: 44
+
                 objectName: "searchField"
                 Layout.fillWidth: true
                 implicitHeight: 50
                 placeholderText: tab.strings.searchHint
-                leftPadding: 44
-                rightPadding: text !== "" ? 44 : 12
+                leftPadding: searchField.iconRoom
+                rightPadding: text !== "" ? searchField.iconRoom : AppTheme.spacingXl
                 color: AppTheme.onSurface
                 placeholderTextColor: AppTheme.onSurfaceVariant
                 background: Rectangle {
@@ -108,7 +114,11 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: searchField.text !== ""
-                    contentItem: MaterialIcon { name: "close"; size: 20; color: AppTheme.onSurfaceVariant }
+                    contentItem: MaterialIcon {
+                        name: "close"
+                        size: AppTheme.compactIconSize
+                        color: AppTheme.onSurfaceVariant
+                    }
                     onClicked: {
                         searchField.clear()
                         tab.runSearch({ q: "" })
@@ -156,7 +166,7 @@ Item {
             model: tab.wide && !tab.store.loading && tab.store.hasError ? null : tab.places
             columns: tab.columns
             gridMargin: tab.margin
-            topInset: tab.wide ? 0 : 4
+            topInset: tab.wide ? 0 : AppTheme.spacingXs
             loading: !tab.wide && tab.store.loading
             errorText: !tab.wide && tab.store.hasError ? tab.store.errorText(tab.language) : ""
             emptyText: tab.strings.noResults
@@ -184,7 +194,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: AppTheme.pageMargin
                 Layout.rightMargin: AppTheme.pageMargin
-                Layout.topMargin: 16
+                Layout.topMargin: AppTheme.spacing3xl
                 visible: tab.wide
                 firstName: App.auth.fullName.split(" ")[0]
                 placeCount: tab.store.destinations.count
@@ -194,7 +204,7 @@ Item {
                 objectName: "categoryChips"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
-                spacing: 8
+                spacing: AppTheme.spacingM
                 leftMargin: tab.margin
                 rightMargin: tab.margin
                 // "" stands for all categories.
@@ -228,7 +238,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: tab.margin
                 Layout.rightMargin: tab.margin
-                Layout.bottomMargin: 8
+                Layout.bottomMargin: AppTheme.spacingM
                 visible: tab.store.isOffline
                 text: tab.store.isOffline ? tab.store.offlineBannerText(tab.language) : ""
             }
@@ -246,7 +256,7 @@ Item {
                     visible: tab.showingPlaces
                     text: App.settings.s.placesFound(tab.places.count)
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.smallBodyFontSize
                     font.weight: Font.Medium
                 }
 
@@ -261,7 +271,7 @@ Item {
 
             ErrorView {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 40
+                Layout.topMargin: tab.errorGap
                 Layout.preferredWidth: Math.min(tab.width - 2 * AppTheme.pageMargin, 420)
                 visible: tab.wide && !tab.store.loading && tab.store.hasError
                 message: visible ? tab.store.errorText(tab.language) : ""
@@ -271,11 +281,11 @@ Item {
             Label {
                 objectName: "noPlaces"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 60
+                Layout.topMargin: AppTheme.emptyMessageGap
                 visible: tab.wide && !tab.store.loading && !tab.store.hasError && tab.places.count === 0
                 text: tab.strings.noResults
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.largeBodyFontSize
             }
         }
     }

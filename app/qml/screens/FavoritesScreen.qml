@@ -30,16 +30,16 @@ Page {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 16
+        anchors.margins: AppTheme.spacing3xl
         visible: App.favorites.offline
     }
 
     PlaceCollection {
         anchors.fill: parent
-        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + 16 : 0
+        anchors.topMargin: offlineBanner.visible ? offlineBanner.height + AppTheme.spacing3xl : 0
         model: favorites.items
         loading: favorites.loading
-        topInset: 16
+        topInset: AppTheme.spacing3xl
         bottomInset: AppTheme.pageMargin
         maxCardWidth: 720
         listName: "favoritesList"
@@ -55,12 +55,12 @@ Page {
                 objectName: "favoritesEmpty"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 2 * AppTheme.pageMargin, 420)
-                spacing: 12
+                spacing: AppTheme.spacingXl
 
                 MaterialIcon {
                     Layout.alignment: Qt.AlignHCenter
                     name: "favorite_border"
-                    size: 64
+                    size: AppTheme.pageIconSize
                     color: AppTheme.onSurfaceVariant
                 }
 
@@ -69,7 +69,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     text: App.settings.s.favoritesEmpty
                     color: AppTheme.onSurface
-                    font.pixelSize: 18
+                    font.pixelSize: AppTheme.titleFontSize
                     font.weight: Font.Bold
                 }
 
@@ -79,7 +79,7 @@ Page {
                     text: App.settings.s.favoritesHint
                     wrapMode: Text.Wrap
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.bodyFontSize
                 }
             }
         }

@@ -23,6 +23,8 @@ Page {
     // one, the cards' buttons sit on the right too); when wide, in the side bar's free space just above
     // its two last rows.
     readonly property point menuButtonRest: wide ? Qt.point(24, height - 188) : Qt.point(24, height - 152)
+    // How much higher the new trip button stands than the place submission one.
+    readonly property int newTripLift: 64
 
     readonly property var navItems: [
         { key: "explore", label: strings.navExplore, icon: "explore", selectedIcon: "explore", badge: 0 },
@@ -102,7 +104,7 @@ Page {
 
             Item {
                 id: navHolder
-                property real shownHeight: screen.navHidden ? 0 : 80
+                property real shownHeight: screen.navHidden ? 0 : AppTheme.navBarHeight
 
                 objectName: "bottomNavHolder"
                 Layout.fillWidth: true
@@ -111,11 +113,13 @@ Page {
                 visible: !screen.wide
                 clip: true
 
-                Behavior on shownHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                Behavior on shownHeight {
+                    NumberAnimation { duration: AppTheme.navBarAnimationMs; easing.type: Easing.OutCubic }
+                }
 
                 BottomNavBar {
                     width: parent.width
-                    height: 80
+                    height: AppTheme.navBarHeight
                     items: screen.navItems
                     currentIndex: screen.currentIndex
                     onChosen: (index) => screen.chooseTab(index)
@@ -138,8 +142,8 @@ Page {
         objectName: "submitPlaceFab"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 16
-        anchors.bottomMargin: (screen.navHidden ? 0 : 80) + 16
+        anchors.rightMargin: AppTheme.spacing3xl
+        anchors.bottomMargin: (screen.navHidden ? 0 : AppTheme.navBarHeight) + AppTheme.spacing3xl
         visible: !screen.wide && screen.currentIndex === 0
         iconName: "add_location_alt"
         text: screen.strings.submitPlaceTitle
@@ -149,8 +153,8 @@ Page {
         objectName: "newTripFab"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 16
-        anchors.bottomMargin: (screen.navHidden ? 0 : 80) + 16 + 64
+        anchors.rightMargin: AppTheme.spacing3xl
+        anchors.bottomMargin: (screen.navHidden ? 0 : AppTheme.navBarHeight) + AppTheme.spacing3xl + screen.newTripLift
         visible: !screen.wide && screen.currentIndex === 2
         iconName: "add"
         text: screen.strings.newTrip

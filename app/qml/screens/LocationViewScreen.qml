@@ -44,7 +44,7 @@ Page {
         objectName: "locationViewLoading"
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.topMargin: 16
+        anchors.topMargin: AppTheme.spacing3xl
         visible: sharedPoint.loading
         running: visible
     }
@@ -54,10 +54,10 @@ Page {
         objectName: "locationViewCard"
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: AppTheme.spacing3xl
         width: Math.min(parent.width - 32, 560)
         implicitHeight: card.implicitHeight + 32
-        radius: 16
+        radius: AppTheme.frameRadius
         color: AppTheme.card
         border.width: 1
         border.color: AppTheme.cardBorder
@@ -65,12 +65,12 @@ Page {
         ColumnLayout {
             id: card
             anchors.fill: parent
-            anchors.margins: 16
-            spacing: 12
+            anchors.margins: AppTheme.spacing3xl
+            spacing: AppTheme.spacingXl
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: AppTheme.spacingM
 
                 Repeater {
                     model: sharedPoint.modes
@@ -94,7 +94,7 @@ Page {
                 visible: text !== ""
                 text: sharedPoint.errorText !== "" ? sharedPoint.errorText : sharedPoint.summary
                 color: sharedPoint.errorText !== "" ? AppTheme.error : AppTheme.onSurface
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.subheadingFontSize
                 font.bold: sharedPoint.errorText === ""
                 wrapMode: Text.Wrap
             }

@@ -35,18 +35,18 @@ AuthScaffold {
         text: App.settings.s.welcomeBack
         color: "white"
         wrapMode: Text.Wrap
-        font.pixelSize: 26
+        font.pixelSize: AppTheme.headlineFontSize
         font.weight: Font.ExtraBold
     }
 
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: -8
-        Layout.bottomMargin: 6
+        Layout.topMargin: -AppTheme.spacingM
+        Layout.bottomMargin: AppTheme.spacingS
         text: App.settings.s.loginSubtitle
         color: Qt.rgba(1, 1, 1, 0.75)
         wrapMode: Text.Wrap
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.bodyFontSize
     }
 
     GlassField {
@@ -81,7 +81,7 @@ AuthScaffold {
     GradientButton {
         objectName: "loginButton"
         Layout.fillWidth: true
-        Layout.topMargin: 6
+        Layout.topMargin: AppTheme.spacingS
         text: App.settings.s.login
         iconName: "login"
         loading: loginForm.busy

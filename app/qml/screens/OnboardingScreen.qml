@@ -34,7 +34,7 @@ Page {
         id: slideMove
         target: slides
         property: "contentX"
-        duration: 250
+        duration: AppTheme.pageTurnMs
         // the standard ease-out curve
         easing.type: Easing.BezierSpline
         easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
@@ -44,7 +44,7 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: AppTheme.pageMargin
-        spacing: 16
+        spacing: AppTheme.spacing3xl
 
         RowLayout {
             Layout.fillWidth: true
@@ -87,7 +87,7 @@ Page {
                 Column {
                     anchors.centerIn: parent
                     width: Math.min(parent.width, 520)
-                    spacing: 20
+                    spacing: AppTheme.spacing4xl
 
                     MaterialIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -102,7 +102,7 @@ Page {
                         wrapMode: Text.Wrap
                         text: slide.modelData.title
                         color: AppTheme.onSurface
-                        font.pixelSize: 32
+                        font.pixelSize: AppTheme.displayFontSize
                     }
 
                     Label {
@@ -111,7 +111,7 @@ Page {
                         wrapMode: Text.Wrap
                         text: slide.modelData.body
                         color: AppTheme.onSurfaceVariant
-                        font.pixelSize: 16
+                        font.pixelSize: AppTheme.subheadingFontSize
                         lineHeight: 1.2
                     }
                 }
@@ -120,7 +120,7 @@ Page {
 
         Row {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             Repeater {
                 model: onboarding.pageCount
@@ -130,12 +130,12 @@ Page {
                     readonly property bool current: index === onboarding.page
                     width: current ? 22 : 8
                     height: 8
-                    radius: 4
+                    radius: height / 2
                     color: current ? AppTheme.primary
                                    : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.25)
 
-                    Behavior on width { NumberAnimation { duration: 200 } }
-                    Behavior on color { ColorAnimation { duration: 200 } }
+                    Behavior on width { NumberAnimation { duration: AppTheme.pageDotsAnimationMs } }
+                    Behavior on color { ColorAnimation { duration: AppTheme.pageDotsAnimationMs } }
                 }
             }
         }

@@ -39,7 +39,7 @@ Item {
                 x: (page.width - width) / 2
                 y: 32
                 width: Math.min(page.width - 48, 420)
-                spacing: 16
+                spacing: AppTheme.spacing3xl
 
                 UserAvatar {
                     Layout.alignment: Qt.AlignHCenter
@@ -55,22 +55,22 @@ Item {
                     wrapMode: Text.Wrap
                     text: App.auth.fullName
                     color: AppTheme.onSurface
-                    font.pixelSize: 26
+                    font.pixelSize: AppTheme.headlineFontSize
                     font.weight: Font.Bold
                 }
 
                 Label {
                     Layout.fillWidth: true
-                    Layout.topMargin: -10
+                    Layout.topMargin: -AppTheme.spacingL
                     horizontalAlignment: Text.AlignHCenter
                     text: App.auth.email
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.bodyFontSize
                 }
 
                 ThemedCard {
                     Layout.fillWidth: true
-                    Layout.topMargin: 12
+                    Layout.topMargin: AppTheme.spacingXl
                     implicitHeight: settingsRow.implicitHeight
 
                     ListRow {

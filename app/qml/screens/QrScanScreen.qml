@@ -50,7 +50,7 @@ Page {
         anchors.centerIn: parent
         width: 240
         height: 240
-        radius: 16
+        radius: AppTheme.frameRadius
         color: "transparent"
         border.width: 2
         border.color: Qt.rgba(1, 1, 1, 0.7)
@@ -59,10 +59,10 @@ Page {
     Column {
         objectName: "qrNoCamera"
         anchors.top: guide.bottom
-        anchors.topMargin: 24
+        anchors.topMargin: AppTheme.spacing5xl
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 2 * AppTheme.pageMargin, 420)
-        spacing: 16
+        spacing: AppTheme.spacing3xl
         visible: !camera.available
 
         Label {
@@ -72,7 +72,7 @@ Page {
             wrapMode: Text.Wrap
             text: screen.strings.qrNoCamera
             color: "white"
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.largeBodyFontSize
         }
 
         FilledButton {
@@ -90,8 +90,8 @@ Page {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: 20
-        spacing: 12
+        anchors.margins: AppTheme.spacing4xl
+        spacing: AppTheme.spacingXl
 
         BusyIndicator {
             objectName: "qrResolving"
@@ -103,7 +103,7 @@ Page {
         Rectangle {
             width: parent.width
             height: messageText.implicitHeight + 24
-            radius: 12
+            radius: AppTheme.boxRadius
             color: Qt.rgba(0, 0, 0, 0.87)
             visible: scan.message !== ""
 
@@ -111,13 +111,13 @@ Page {
                 id: messageText
                 objectName: "qrMessage"
                 anchors.fill: parent
-                anchors.margins: 12
+                anchors.margins: AppTheme.spacingXl
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
                 text: scan.message
                 color: "white"
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.largeBodyFontSize
             }
         }
     }

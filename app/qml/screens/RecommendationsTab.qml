@@ -27,7 +27,7 @@ Item {
 
         ColumnLayout {
             width: tab.width
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             TabHeader {
                 Layout.fillWidth: true
@@ -39,7 +39,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: AppTheme.pageMargin
                 Layout.rightMargin: AppTheme.pageMargin
-                Layout.topMargin: 12
+                Layout.topMargin: AppTheme.spacingXl
                 visible: tab.store.recommendationsOffline
             }
 
@@ -48,11 +48,11 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: AppTheme.pageMargin
                 Layout.rightMargin: AppTheme.pageMargin
-                Layout.topMargin: 14
+                Layout.topMargin: AppTheme.spacing2xl
                 text: tab.strings.madeFor(tab.firstName)
                 wrapMode: Text.Wrap
                 color: AppTheme.onSurface
-                font.pixelSize: 24
+                font.pixelSize: AppTheme.smallHeadlineFontSize
                 font.weight: Font.ExtraBold
             }
 
@@ -60,22 +60,22 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: AppTheme.pageMargin
                 Layout.rightMargin: AppTheme.pageMargin
-                Layout.bottomMargin: 8
+                Layout.bottomMargin: AppTheme.spacingM
                 text: tab.strings.recoSubtitle
                 wrapMode: Text.Wrap
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.bodyFontSize
             }
 
             Label {
                 objectName: "noRecommendations"
                 Layout.fillWidth: true
-                Layout.topMargin: 60
+                Layout.topMargin: AppTheme.emptyMessageGap
                 visible: tab.places.count === 0
                 horizontalAlignment: Text.AlignHCenter
                 text: tab.strings.noRecos
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.largeBodyFontSize
             }
         }
     }

@@ -27,11 +27,11 @@ AuthScaffold {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 4
+        spacing: AppTheme.spacingXs
 
         ToolButton {
             objectName: "backButton"
-            Layout.leftMargin: -8
+            Layout.leftMargin: -AppTheme.spacingM
             onClicked: screen.appWindow.goBack()
             contentItem: MaterialIcon { name: "arrow_back"; color: "white" }
         }
@@ -41,7 +41,7 @@ AuthScaffold {
             text: App.settings.s.createAccount
             color: "white"
             elide: Text.ElideRight
-            font.pixelSize: 24
+            font.pixelSize: AppTheme.smallHeadlineFontSize
             font.weight: Font.ExtraBold
         }
     }
@@ -88,26 +88,26 @@ AuthScaffold {
 
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: 4
+        Layout.topMargin: AppTheme.spacingXs
         text: App.settings.s.interestsQuestion
         color: "white"
         wrapMode: Text.Wrap
-        font.pixelSize: 16
+        font.pixelSize: AppTheme.subheadingFontSize
         font.weight: Font.Bold
     }
 
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: -8
+        Layout.topMargin: -AppTheme.spacingM
         text: App.settings.s.interestsHint
         color: Qt.rgba(1, 1, 1, 0.7)
         wrapMode: Text.Wrap
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.smallBodyFontSize
     }
 
     Flow {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         Repeater {
             model: registerForm.interestKeys
@@ -126,7 +126,7 @@ AuthScaffold {
     GradientButton {
         objectName: "registerButton"
         Layout.fillWidth: true
-        Layout.topMargin: 6
+        Layout.topMargin: AppTheme.spacingS
         text: App.settings.s.createMyAccount
         iconName: "rocket_launch"
         loading: registerForm.busy

@@ -21,9 +21,9 @@ BottomSheet {
 
     component SheetHeading: Label {
         width: parent.width
-        topPadding: 16
+        topPadding: AppTheme.spacing3xl
         color: AppTheme.onSurface
-        font.pixelSize: 16
+        font.pixelSize: AppTheme.subheadingFontSize
         font.weight: Font.Bold
     }
 
@@ -32,7 +32,7 @@ BottomSheet {
         width: parent.width
         text: App.settings.s.filtersTitle
         color: AppTheme.onSurface
-        font.pixelSize: 22
+        font.pixelSize: AppTheme.largeTitleFontSize
         font.weight: Font.Bold
     }
 
@@ -71,13 +71,13 @@ BottomSheet {
             Layout.fillWidth: true
             text: filters.priceStartText
             color: AppTheme.onSurfaceVariant
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.smallBodyFontSize
         }
         Label {
             objectName: "priceEndText"
             text: filters.priceEndText
             color: AppTheme.onSurfaceVariant
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.smallBodyFontSize
         }
     }
 
@@ -107,7 +107,7 @@ BottomSheet {
         visible: filters.distanceEnabled
         text: App.settings.s.filtersRadius(filters.distanceText)
         color: AppTheme.onSurfaceVariant
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.smallBodyFontSize
     }
 
     OutlinedButton {
@@ -121,7 +121,7 @@ BottomSheet {
 
         BusyIndicator {
             anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.leftMargin: AppTheme.spacing3xl
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
@@ -133,30 +133,30 @@ BottomSheet {
 
     RowLayout {
         width: parent.width
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 16
-            spacing: 2
+            Layout.topMargin: AppTheme.spacing3xl
+            spacing: AppTheme.spacing2xs
 
             Label {
                 text: App.settings.s.filtersOpenNow
                 color: AppTheme.onSurface
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.subheadingFontSize
             }
             Label {
                 Layout.fillWidth: true
                 text: App.settings.s.filtersOpenNowHint
                 wrapMode: Text.Wrap
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.captionFontSize
             }
         }
 
         Switch {
             objectName: "openNowSwitch"
-            Layout.topMargin: 16
+            Layout.topMargin: AppTheme.spacing3xl
             checked: filters.openNow
             onToggled: filters.openNow = checked
         }
@@ -169,7 +169,7 @@ BottomSheet {
         text: App.settings.s.filtersOpenNowNote
         wrapMode: Text.Wrap
         color: AppTheme.primary
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.captionFontSize
     }
 
     Item { width: 1; height: 12 }
@@ -187,7 +187,7 @@ BottomSheet {
         width: parent.width
         height: positionText.implicitHeight + 24
         visible: false
-        radius: 8
+        radius: AppTheme.noticeRadius
         color: AppTheme.failure
 
         Label {
@@ -199,7 +199,7 @@ BottomSheet {
             text: App.settings.s.positionUnavailable
             wrapMode: Text.Wrap
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.bodyFontSize
         }
 
         Timer {
@@ -211,7 +211,7 @@ BottomSheet {
 
     RowLayout {
         width: parent.width
-        spacing: 12
+        spacing: AppTheme.spacingXl
 
         OutlinedButton {
             objectName: "filtersReset"

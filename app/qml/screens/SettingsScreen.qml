@@ -32,7 +32,7 @@ Page {
             x: 20
             y: 20
             width: Math.min(screen.width - 40, 720)
-            spacing: 12
+            spacing: AppTheme.spacingXl
 
             SectionHeading { text: screen.strings.appearance }
 
@@ -49,7 +49,7 @@ Page {
             }
 
             SectionHeading {
-                Layout.topMargin: 12
+                Layout.topMargin: AppTheme.spacingXl
                 text: screen.strings.language
             }
 
@@ -65,17 +65,17 @@ Page {
             }
 
             SectionHeading {
-                Layout.topMargin: 12
+                Layout.topMargin: AppTheme.spacingXl
                 text: screen.strings.currency
             }
 
             Label {
                 Layout.fillWidth: true
-                Layout.topMargin: -6
+                Layout.topMargin: -AppTheme.spacingS
                 text: screen.strings.currencyHelper
                 wrapMode: Text.Wrap
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.captionFontSize
             }
 
             SegmentedButtons {
@@ -92,7 +92,7 @@ Page {
 
             ThemedCard {
                 Layout.fillWidth: true
-                Layout.topMargin: 20
+                Layout.topMargin: AppTheme.spacing4xl
                 implicitHeight: aboutRow.implicitHeight
 
                 ListRow {

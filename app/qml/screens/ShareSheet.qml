@@ -21,24 +21,24 @@ BottomSheet {
         width: parent.width
         text: App.settings.s.share
         color: AppTheme.onSurface
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.sheetTitleFontSize
         font.weight: Font.Bold
     }
 
     Label {
         objectName: "shareText"
         width: parent.width
-        topPadding: 8
-        bottomPadding: 16
+        topPadding: AppTheme.spacingM
+        bottomPadding: AppTheme.spacing3xl
         text: sheet.text
         wrapMode: Text.Wrap
         color: AppTheme.onSurfaceVariant
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.bodyFontSize
     }
 
     RowLayout {
         width: parent.width
-        spacing: 12
+        spacing: AppTheme.spacingXl
 
         OutlinedButton {
             objectName: "shareEmail"

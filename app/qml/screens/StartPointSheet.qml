@@ -23,10 +23,10 @@ BottomSheet {
 
     Label {
         width: parent.width
-        bottomPadding: 8
+        bottomPadding: AppTheme.spacingM
         text: App.settings.s.chooseStartPoint
         color: AppTheme.onSurface
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.sheetTitleFontSize
         font.weight: Font.Bold
     }
 
@@ -52,7 +52,7 @@ BottomSheet {
     Label {
         objectName: "startPointNone"
         width: parent.width
-        topPadding: 12
+        topPadding: AppTheme.spacingXl
         visible: !search.loading && search.results.length === 0
         horizontalAlignment: Text.AlignHCenter
         text: App.settings.s.noResults

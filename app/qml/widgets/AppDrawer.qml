@@ -28,20 +28,20 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 24
+        anchors.topMargin: AppTheme.spacing5xl
         spacing: 0
 
         RowLayout {
-            Layout.leftMargin: 20
-            Layout.bottomMargin: 16
-            spacing: 12
+            Layout.leftMargin: AppTheme.spacing4xl
+            Layout.bottomMargin: AppTheme.spacing3xl
+            spacing: AppTheme.spacingXl
 
             AppLogoBadge { size: 42 }
 
             Label {
                 text: App.settings.s.brand
                 color: AppTheme.onSurface
-                font.pixelSize: 22
+                font.pixelSize: AppTheme.largeTitleFontSize
                 font.weight: Font.ExtraBold
             }
         }
@@ -55,11 +55,11 @@ Item {
         ListView {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: 8
+            Layout.topMargin: AppTheme.spacingM
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: drawer.items.length + 4
-            spacing: 2
+            spacing: AppTheme.spacing2xs
 
             delegate: DrawerEntry {
                 required property int index

@@ -13,6 +13,8 @@ Item {
     property string subtitle
     default property alias form: card.content
     readonly property bool wide: width >= 900
+    // Between the compact brand panel and the card below it.
+    readonly property int panelGap: 28
 
     Item {
         id: backdrop
@@ -86,7 +88,7 @@ Item {
             x: (scroller.width - width) / 2
             y: Math.max(scaffold.wide ? 32 : 80, (scroller.height - height) / 2)
             width: Math.min(440, scroller.width - 2 * AppTheme.pageMargin)
-            spacing: 28
+            spacing: scaffold.panelGap
 
             Loader {
                 objectName: "compactBrandPanel"

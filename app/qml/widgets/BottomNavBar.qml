@@ -17,7 +17,7 @@ Rectangle {
     signal chosen(int index)
 
     objectName: "bottomNavBar"
-    implicitHeight: 80
+    implicitHeight: AppTheme.navBarHeight
     color: AppTheme.navigationBar
 
     RowLayout {
@@ -41,13 +41,13 @@ Rectangle {
                 contentItem: Item {
                     Column {
                         anchors.centerIn: parent
-                        spacing: 4
+                        spacing: AppTheme.spacingXs
 
                         Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 64
                             height: 32
-                            radius: 16
+                            radius: height / 2
                             color: entry.current ? AppTheme.navigationIndicator : "transparent"
 
                             MaterialIcon {
@@ -68,7 +68,7 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: entry.modelData.label
                             color: entry.current ? AppTheme.onSurface : AppTheme.onSurfaceVariant
-                            font.pixelSize: 12
+                            font.pixelSize: AppTheme.captionFontSize
                             font.weight: entry.current ? Font.Bold : Font.Medium
                         }
                     }

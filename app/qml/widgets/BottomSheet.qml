@@ -20,7 +20,7 @@ Drawer {
     background: Item {
         Rectangle {
             anchors.fill: parent
-            anchors.bottomMargin: -20
+            anchors.bottomMargin: -AppTheme.cardRadius
             radius: AppTheme.cardRadius
             color: AppTheme.surface
         }
@@ -37,7 +37,7 @@ Drawer {
             y: 12
             width: 40
             height: 4
-            radius: 2
+            radius: height / 2
             color: AppTheme.outline
         }
 
@@ -46,7 +46,7 @@ Drawer {
             x: Math.max(20, (sheet.availableWidth - sheet.maxWidth) / 2)
             y: 28
             width: Math.min(sheet.availableWidth - 40, sheet.maxWidth)
-            spacing: 4
+            spacing: AppTheme.spacingXs
         }
     }
 }

@@ -11,15 +11,23 @@ Column {
     property string subtitle
     property bool large: false
     readonly property real logoSize: large ? 108 : 84
+    // Between the logo, the texts and the pills of the large panel.
+    readonly property int largeGap: 18
 
-    spacing: large ? 18 : 12
+    spacing: large ? largeGap : AppTheme.spacingXl
     opacity: 0
     transform: Translate { id: rise; y: 24 }
 
     ParallelAnimation {
         running: true
-        NumberAnimation { target: panel; property: "opacity"; from: 0; to: 1; duration: 700; easing.type: Easing.OutCubic }
-        NumberAnimation { target: rise; property: "y"; from: 24; to: 0; duration: 700; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: panel; property: "opacity"; from: 0; to: 1
+            duration: AppTheme.brandPanelEntranceMs; easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            target: rise; property: "y"; from: 24; to: 0
+            duration: AppTheme.brandPanelEntranceMs; easing.type: Easing.OutCubic
+        }
     }
 
     Item {
@@ -65,7 +73,7 @@ Column {
         wrapMode: Text.Wrap
         text: panel.title
         color: "white"
-        font.pixelSize: panel.large ? 44 : 32
+        font.pixelSize: panel.large ? AppTheme.largeDisplayFontSize : AppTheme.displayFontSize
         font.weight: Font.ExtraBold
     }
 
@@ -75,7 +83,7 @@ Column {
         wrapMode: Text.Wrap
         text: panel.subtitle
         color: Qt.rgba(1, 1, 1, 0.8)
-        font.pixelSize: panel.large ? 17 : 15
+        font.pixelSize: panel.large ? AppTheme.smallTitleFontSize : AppTheme.largeBodyFontSize
         lineHeight: 1.15
     }
 
@@ -85,7 +93,7 @@ Column {
         visible: active
 
         sourceComponent: CenteredFlow {
-            spacing: 10
+            spacing: AppTheme.spacingL
 
             FeaturePill { iconName: "place"; text: App.settings.s.featurePlaces }
             FeaturePill { iconName: "auto_awesome"; text: App.settings.s.featureRecos }

@@ -4,7 +4,7 @@ import Kolavia
 // What stands for a missing picture: the place's category icon on the primary-container colour.
 Rectangle {
     property string category
-    property real iconSize: 48
+    property real iconSize: AppTheme.placeholderIconSize
 
     color: AppTheme.primaryContainer
 

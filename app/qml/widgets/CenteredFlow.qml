@@ -1,11 +1,12 @@
 import QtQuick
+import Kolavia
 
 // Lays its children out in rows like Flow, each row centred.
 Item {
     id: flow
 
-    property real spacing: 10
-    property real rowSpacing: 10
+    property real spacing: AppTheme.spacingL
+    property real rowSpacing: AppTheme.spacingL
 
     function relayout() {
         // Also reached from children's signals while the item is being torn down.

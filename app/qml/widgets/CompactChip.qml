@@ -18,13 +18,13 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 4
+        spacing: AppTheme.spacingXs
 
         MaterialIcon {
             anchors.verticalCenter: parent.verticalCenter
             visible: chip.iconName !== ""
             name: chip.iconName
-            size: 14
+            size: AppTheme.tinyIconSize
             color: chip.foreground
         }
 
@@ -32,7 +32,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             color: chip.foreground
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.smallLabelFontSize
             font.weight: Font.Medium
         }
     }

@@ -12,7 +12,7 @@ Rectangle {
     visible: label !== ""
     width: Math.max(16, text.implicitWidth + 8)
     height: 16
-    radius: 8
+    radius: height / 2
     color: AppTheme.badge
 
     Label {
@@ -21,7 +21,7 @@ Rectangle {
         anchors.centerIn: parent
         text: badge.label
         color: "white"
-        font.pixelSize: 10
+        font.pixelSize: AppTheme.badgeFontSize
         font.weight: Font.Bold
     }
 }

@@ -22,7 +22,7 @@ ItemDelegate {
     verticalPadding: 0
 
     background: Rectangle {
-        radius: 18
+        radius: AppTheme.tileRadius
         color: AppTheme.card
         border.width: 1
         border.color: AppTheme.cardBorder
@@ -33,7 +33,7 @@ ItemDelegate {
         id: mask
         width: tile.availableWidth
         height: tile.availableHeight
-        radius: 18
+        radius: AppTheme.tileRadius
         visible: false
     }
 
@@ -67,17 +67,17 @@ ItemDelegate {
                 objectName: "destinationPrice"
                 anchors.left: parent.left
                 anchors.bottom: parent.bottom
-                anchors.margins: 10
+                anchors.margins: AppTheme.spacingL
                 height: 24
-                leftPadding: 8
-                rightPadding: 8
+                leftPadding: AppTheme.spacingM
+                rightPadding: AppTheme.spacingM
                 verticalAlignment: Text.AlignVCenter
                 text: tile.strings.formatPrice(tile.destination.avgPriceFcfa)
                 color: "white"
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.captionFontSize
                 font.weight: Font.Bold
                 background: Rectangle {
-                    radius: 12
+                    radius: height / 2
                     color: AppTheme.secondary
                 }
             }
@@ -85,8 +85,8 @@ ItemDelegate {
             Row {
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.margins: 10
-                spacing: 8
+                anchors.margins: AppTheme.spacingL
+                spacing: AppTheme.spacingM
 
                 ShareButton {
                     iconColor: "white"
@@ -106,8 +106,8 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 12
-            spacing: 4
+            Layout.margins: AppTheme.spacingXl
+            spacing: AppTheme.spacingXs
 
             Label {
                 objectName: "destinationName"
@@ -115,20 +115,20 @@ ItemDelegate {
                 text: tile.destination.name
                 elide: Text.ElideRight
                 color: AppTheme.onSurface
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.largeBodyFontSize
                 font.weight: Font.Bold
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 4
-                MaterialIcon { name: "place"; size: 14; color: AppTheme.onSurfaceVariant }
+                spacing: AppTheme.spacingXs
+                MaterialIcon { name: "place"; size: AppTheme.tinyIconSize; color: AppTheme.onSurfaceVariant }
                 Label {
                     Layout.fillWidth: true
                     text: tile.destination.quartier
                     elide: Text.ElideRight
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.captionFontSize
                 }
             }
 
@@ -137,7 +137,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: tile.reasonsShown
-                spacing: 2
+                spacing: AppTheme.spacing2xs
                 clip: true
 
                 Repeater {
@@ -148,13 +148,13 @@ ItemDelegate {
 
                         objectName: "destinationReason"
                         width: parent.width
-                        leftPadding: 20
+                        leftPadding: AppTheme.tinyIconSize + AppTheme.spacingS
                         text: modelData
                         elide: Text.ElideRight
                         color: AppTheme.onSurface
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.captionFontSize
 
-                        MaterialIcon { y: 1; name: "auto_awesome"; size: 14; color: AppTheme.amber }
+                        MaterialIcon { y: 1; name: "auto_awesome"; size: AppTheme.tinyIconSize; color: AppTheme.amber }
                     }
                 }
             }
@@ -169,12 +169,12 @@ ItemDelegate {
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignTop
                 color: AppTheme.onSurface
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.captionFontSize
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: AppTheme.spacingXs
 
                 CompactChip {
                     Layout.maximumWidth: tile.width * 0.55
@@ -182,10 +182,10 @@ ItemDelegate {
                     text: Categories.label(tile.destination.category, App.settings.languageCode)
                 }
                 MaterialIcon {
-                    Layout.leftMargin: 6
+                    Layout.leftMargin: AppTheme.spacingS
                     visible: tile.destination.bestTime !== ""
                     name: "schedule"
-                    size: 14
+                    size: AppTheme.tinyIconSize
                     color: AppTheme.onSurfaceVariant
                 }
                 Label {
@@ -193,7 +193,7 @@ ItemDelegate {
                     text: tile.destination.bestTime
                     elide: Text.ElideRight
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.smallLabelFontSize
                 }
             }
         }

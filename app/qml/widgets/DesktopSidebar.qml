@@ -40,11 +40,11 @@ Rectangle {
         property bool bold: false
 
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
+        Layout.leftMargin: AppTheme.spacingXl
+        Layout.rightMargin: AppTheme.spacingXl
         implicitHeight: 46
-        leftPadding: 12
-        rightPadding: 12
+        leftPadding: AppTheme.spacingXl
+        rightPadding: AppTheme.spacingXl
 
         background: Rectangle {
             radius: AppTheme.entryRadius
@@ -52,14 +52,14 @@ Rectangle {
         }
 
         contentItem: RowLayout {
-            spacing: 12
-            MaterialIcon { name: row.iconName; size: 22; color: row.iconColor }
+            spacing: AppTheme.spacingXl
+            MaterialIcon { name: row.iconName; size: AppTheme.toolIconSize; color: row.iconColor }
             Label {
                 Layout.fillWidth: true
                 text: row.text
                 elide: Text.ElideRight
                 color: row.labelColor
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.bodyFontSize
                 font.weight: row.bold ? Font.Bold : Font.Medium
             }
         }
@@ -67,34 +67,34 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 20
-        anchors.bottomMargin: 20
-        spacing: 4
+        anchors.topMargin: AppTheme.spacing4xl
+        anchors.bottomMargin: AppTheme.spacing4xl
+        spacing: AppTheme.spacingXs
 
         RowLayout {
-            Layout.leftMargin: 20
-            Layout.bottomMargin: 20
-            spacing: 10
+            Layout.leftMargin: AppTheme.spacing4xl
+            Layout.bottomMargin: AppTheme.spacing4xl
+            spacing: AppTheme.spacingL
 
             Rectangle {
                 implicitWidth: 36
                 implicitHeight: 36
-                radius: 10
+                radius: AppTheme.thumbnailRadius
                 color: sidebar.green
-                MaterialIcon { anchors.centerIn: parent; name: "explore"; size: 22; color: "white" }
+                MaterialIcon { anchors.centerIn: parent; name: "explore"; size: AppTheme.toolIconSize; color: "white" }
             }
 
             Column {
                 Label {
                     text: App.settings.s.brand
                     color: AppTheme.onSurface
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.smallBodyFontSize
                     font.weight: Font.ExtraBold
                 }
                 Label {
                     text: App.settings.s.brandCity
                     color: AppTheme.sideBarAccent
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.smallLabelFontSize
                     font.weight: Font.DemiBold
                 }
             }

@@ -18,7 +18,7 @@ Item {
     CategoryPlaceholder {
         anchors.fill: parent
         category: frame.destination.category
-        iconSize: 40
+        iconSize: AppTheme.largeIconSize
         visible: picture.status !== Image.Ready
     }
 

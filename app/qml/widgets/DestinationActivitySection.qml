@@ -11,7 +11,7 @@ Column {
     required property string destinationId
 
     objectName: "activitySection"
-    spacing: 10
+    spacing: AppTheme.spacingL
     visible: activity.loading || activity.chips.length > 0
 
     function toneColor(tone) {
@@ -35,12 +35,12 @@ Column {
 
     Row {
         visible: !activity.loading
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         MaterialIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "groups"
-            size: 20
+            size: AppTheme.compactIconSize
             color: AppTheme.primary
         }
 
@@ -52,7 +52,7 @@ Column {
 
     Flow {
         width: parent.width
-        spacing: 8
+        spacing: AppTheme.spacingM
         visible: !activity.loading
 
         Repeater {
@@ -75,13 +75,13 @@ Column {
                 Row {
                     id: chipRow
                     anchors.centerIn: parent
-                    spacing: 6
+                    spacing: AppTheme.spacingS
 
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 8
                         height: 8
-                        radius: 4
+                        radius: width / 2
                         color: chip.tone
                     }
 
@@ -89,7 +89,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.modelData.text
                         color: chip.tone
-                        font.pixelSize: 13
+                        font.pixelSize: AppTheme.smallBodyFontSize
                         font.weight: Font.Medium
                     }
                 }

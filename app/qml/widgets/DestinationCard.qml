@@ -36,7 +36,7 @@ ItemDelegate {
     }
 
     contentItem: ColumnLayout {
-        spacing: 8
+        spacing: AppTheme.spacingM
         layer.enabled: true
         layer.effect: OpacityMask { maskSource: mask }
 
@@ -65,8 +65,8 @@ ItemDelegate {
             Row {
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.margins: 10
-                spacing: 8
+                anchors.margins: AppTheme.spacingL
+                spacing: AppTheme.spacingM
 
                 ShareButton {
                     iconColor: "#263238"
@@ -83,9 +83,9 @@ ItemDelegate {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
-            spacing: 8
+            Layout.leftMargin: AppTheme.spacing2xl
+            Layout.rightMargin: AppTheme.spacing2xl
+            spacing: AppTheme.spacingM
 
             Label {
                 objectName: "destinationName"
@@ -93,7 +93,7 @@ ItemDelegate {
                 text: card.destination.name
                 elide: Text.ElideRight
                 color: AppTheme.onSurface
-                font.pixelSize: 17
+                font.pixelSize: AppTheme.smallTitleFontSize
                 font.weight: Font.Bold
             }
 
@@ -101,29 +101,29 @@ ItemDelegate {
                 objectName: "destinationPrice"
                 text: card.strings.formatPrice(card.destination.avgPriceFcfa)
                 color: AppTheme.primary
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.bodyFontSize
                 font.weight: Font.Bold
             }
         }
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
-            spacing: 4
+            Layout.leftMargin: AppTheme.spacing2xl
+            Layout.rightMargin: AppTheme.spacing2xl
+            spacing: AppTheme.spacingXs
 
-            MaterialIcon { name: "place"; size: 16; color: AppTheme.onSurfaceVariant }
+            MaterialIcon { name: "place"; size: AppTheme.smallIconSize; color: AppTheme.onSurfaceVariant }
             Label {
                 Layout.fillWidth: true
                 text: card.destination.quartier
                 elide: Text.ElideRight
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.smallBodyFontSize
             }
             MaterialIcon {
                 visible: card.destination.bestTime !== ""
                 name: "schedule"
-                size: 16
+                size: AppTheme.smallIconSize
                 color: AppTheme.onSurfaceVariant
             }
             Label {
@@ -131,29 +131,29 @@ ItemDelegate {
                 text: card.destination.bestTime
                 elide: Text.ElideRight
                 color: AppTheme.onSurfaceVariant
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.smallBodyFontSize
             }
         }
 
         Label {
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
+            Layout.leftMargin: AppTheme.spacing2xl
+            Layout.rightMargin: AppTheme.spacing2xl
             visible: text !== ""
             text: card.destination.description
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
             color: AppTheme.onSurface
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.smallBodyFontSize
         }
 
         Flow {
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
+            Layout.leftMargin: AppTheme.spacing2xl
+            Layout.rightMargin: AppTheme.spacing2xl
             visible: card.destination.tags.length > 0
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             Repeater {
                 model: card.destination.tags
@@ -167,10 +167,10 @@ ItemDelegate {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
+            Layout.leftMargin: AppTheme.spacing2xl
+            Layout.rightMargin: AppTheme.spacing2xl
             visible: card.showReasons && card.destination.reasons.length > 0
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             Rectangle {
                 Layout.fillWidth: true
@@ -186,13 +186,13 @@ ItemDelegate {
 
                     objectName: "destinationReason"
                     Layout.fillWidth: true
-                    leftPadding: 22
+                    leftPadding: AppTheme.smallIconSize + AppTheme.spacingS
                     text: modelData
                     wrapMode: Text.Wrap
                     color: AppTheme.onSurface
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.smallBodyFontSize
 
-                    MaterialIcon { y: 1; name: "auto_awesome"; size: 16; color: AppTheme.amber }
+                    MaterialIcon { y: 1; name: "auto_awesome"; size: AppTheme.smallIconSize; color: AppTheme.amber }
                 }
             }
         }

@@ -91,7 +91,7 @@ Item {
             id: slide
             target: pager
             property: "contentX"
-            duration: 500
+            duration: AppTheme.galleryTurnMs
             easing.type: Easing.InOutQuad
             onFinished: pager.settle()
         }
@@ -112,7 +112,7 @@ Item {
     RoundIconButton {
         objectName: "galleryNext"
         anchors.right: parent.right
-        anchors.rightMargin: 10
+        anchors.rightMargin: AppTheme.spacingL
         anchors.verticalCenter: parent.verticalCenter
         visible: gallery.arrowsShown && gallery.photos.length > 1 && turning.currentPage < gallery.photos.length - 1
         fill: Qt.rgba(0, 0, 0, 0.45)
@@ -127,17 +127,17 @@ Item {
         objectName: "galleryDots"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
+        anchors.bottomMargin: AppTheme.spacingM
         visible: gallery.photos.length > 1
         width: dots.implicitWidth + 16
         height: 14
-        radius: 7
+        radius: height / 2
         color: Qt.rgba(0, 0, 0, 0.4)
 
         Row {
             id: dots
             anchors.centerIn: parent
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             Repeater {
                 model: gallery.photos.length
@@ -148,10 +148,10 @@ Item {
 
                     width: current ? 18 : 6
                     height: 6
-                    radius: 3
+                    radius: height / 2
                     color: Qt.rgba(1, 1, 1, current ? 0.95 : 0.6)
 
-                    Behavior on width { NumberAnimation { duration: 200 } }
+                    Behavior on width { NumberAnimation { duration: AppTheme.pageDotsAnimationMs } }
                 }
             }
         }

@@ -15,7 +15,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(340, parent ? parent.width - 32 : 340)
     modal: true
-    padding: 20
+    padding: AppTheme.spacing4xl
     Overlay.modal: Rectangle { color: AppTheme.scrim }
 
     background: Rectangle {
@@ -25,26 +25,26 @@ Dialog {
 
     header: Label {
         objectName: "qrDialogTitle"
-        leftPadding: 20
-        rightPadding: 20
-        topPadding: 20
+        leftPadding: AppTheme.spacing4xl
+        rightPadding: AppTheme.spacing4xl
+        topPadding: AppTheme.spacing4xl
         text: dialog.destination ? dialog.destination.name : ""
         elide: Text.ElideRight
         maximumLineCount: 1
         color: AppTheme.onSurface
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.sheetTitleFontSize
         font.weight: Font.Bold
     }
 
     // The code's id is named by nothing outside the content, so building it at once costs nothing.
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
-        spacing: 12
+        spacing: AppTheme.spacingXl
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: code.width + 32
             implicitHeight: code.height + 32
-            radius: 12
+            radius: AppTheme.boxRadius
             color: "white"
 
             QrCodeItem {
@@ -65,7 +65,7 @@ Dialog {
             text: App.settings.s.placeQrHint
             wrapMode: Text.Wrap
             color: AppTheme.onSurfaceVariant
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.captionFontSize
         }
     }
 
@@ -75,9 +75,9 @@ Dialog {
         Row {
             id: actions
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: AppTheme.spacing3xl
             anchors.top: parent.top
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             OutlinedButton {
                 objectName: "qrShareButton"

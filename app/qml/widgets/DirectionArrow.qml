@@ -13,7 +13,7 @@ ColumnLayout {
 
     objectName: "directionArrow"
     visible: arrowState.active
-    spacing: 4
+    spacing: AppTheme.spacingXs
 
     DirectionArrowState {
         id: arrowState
@@ -27,7 +27,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         implicitWidth: 72
         implicitHeight: 72
-        radius: 36
+        radius: width / 2
         color: "transparent"
         border.width: 2
         border.color: AppTheme.primary
@@ -36,23 +36,23 @@ ColumnLayout {
             objectName: "directionArrowIcon"
             anchors.centerIn: parent
             name: "navigation"
-            size: 40
+            size: AppTheme.largeIconSize
             color: AppTheme.primary
             rotation: arrowState.turns * 360
 
             Behavior on rotation {
-                NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: AppTheme.compassTurnMs; easing.type: Easing.OutCubic }
             }
         }
     }
 
     RowLayout {
         Layout.alignment: Qt.AlignHCenter
-        spacing: 4
+        spacing: AppTheme.spacingXs
 
         MaterialIcon {
             name: arrowState.hintIcon
-            size: 18
+            size: AppTheme.inlineIconSize
             color: AppTheme.onSurface
         }
 
@@ -60,7 +60,7 @@ ColumnLayout {
             objectName: "directionArrowHint"
             text: arrowState.hint
             color: AppTheme.onSurface
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.bodyFontSize
         }
     }
 
@@ -72,7 +72,7 @@ ColumnLayout {
         visible: !arrowState.headingKnown
         text: App.settings.s.compassUnavailable
         color: AppTheme.onSurfaceVariant
-        font.pixelSize: 11
+        font.pixelSize: AppTheme.smallLabelFontSize
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
     }

@@ -53,12 +53,12 @@ Item {
     Rectangle {
         id: disc
         anchors.fill: parent
-        radius: 28
+        radius: width / 2
         color: AppTheme.primary
         layer.enabled: true
         layer.effect: DropShadow {
             verticalOffset: 3
-            radius: 10
+            radius: AppTheme.shadowBlurL
             samples: 21
             color: Qt.rgba(0, 0, 0, 0.3)
         }
@@ -89,8 +89,14 @@ Item {
 
     ParallelAnimation {
         id: snap
-        NumberAnimation { id: snapX; target: button; property: "x"; duration: 300; easing.type: Easing.InOutQuad }
-        NumberAnimation { id: snapY; target: button; property: "y"; duration: 300; easing.type: Easing.InOutQuad }
+        NumberAnimation {
+            id: snapX; target: button; property: "x"
+            duration: AppTheme.menuGlideMs; easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            id: snapY; target: button; property: "y"
+            duration: AppTheme.menuGlideMs; easing.type: Easing.InOutQuad
+        }
         onFinished: button.settle()
     }
 

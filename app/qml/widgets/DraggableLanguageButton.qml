@@ -63,7 +63,7 @@ Item {
         layer.enabled: true
         layer.effect: DropShadow {
             verticalOffset: 3
-            radius: 12
+            radius: AppTheme.shadowBlurXl
             samples: 25
             color: Qt.rgba(0, 0, 0, 0.4)
         }
@@ -99,7 +99,7 @@ Item {
             anchors.centerIn: parent
             text: App.settings.languageCode === "fr" ? "FR" : "EN"
             color: AppTheme.darkestGreen
-            font.pixelSize: 10
+            font.pixelSize: AppTheme.badgeFontSize
             font.weight: Font.ExtraBold
         }
     }

@@ -12,8 +12,8 @@ T.ItemDelegate {
     property bool current: false
 
     implicitHeight: 52
-    leftPadding: 16
-    rightPadding: 16
+    leftPadding: AppTheme.spacing3xl
+    rightPadding: AppTheme.spacing3xl
 
     background: Rectangle {
         radius: AppTheme.entryRadius
@@ -22,7 +22,7 @@ T.ItemDelegate {
     }
 
     contentItem: RowLayout {
-        spacing: 16
+        spacing: AppTheme.spacing3xl
 
         MaterialIcon {
             name: entry.iconName
@@ -35,7 +35,7 @@ T.ItemDelegate {
             text: entry.text
             elide: Text.ElideRight
             color: entry.current ? AppTheme.primary : AppTheme.onSurface
-            font.pixelSize: 17
+            font.pixelSize: AppTheme.smallTitleFontSize
             font.weight: entry.current ? Font.ExtraBold : Font.Normal
         }
     }

@@ -12,12 +12,12 @@ ColumnLayout {
     signal retryClicked()
 
     objectName: "errorView"
-    spacing: 12
+    spacing: AppTheme.spacingXl
 
     MaterialIcon {
         Layout.alignment: Qt.AlignHCenter
         name: "cloud_off"
-        size: 48
+        size: AppTheme.placeholderIconSize
         color: AppTheme.onSurfaceVariant
     }
 
@@ -28,7 +28,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         text: view.message
         color: AppTheme.onSurface
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.largeBodyFontSize
     }
 
     FilledButton {

@@ -19,12 +19,12 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         MaterialIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: pill.iconName
-            size: 18
+            size: AppTheme.inlineIconSize
             color: AppTheme.yellow
         }
 
@@ -32,7 +32,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.bodyFontSize
             font.weight: Font.DemiBold
         }
     }

@@ -30,13 +30,13 @@ T.Button {
         Row {
             id: content
             anchors.centerIn: parent
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.iconName !== ""
                 name: button.iconName
-                size: 18
+                size: AppTheme.inlineIconSize
                 color: AppTheme.onPrimary
             }
 

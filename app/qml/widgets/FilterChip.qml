@@ -16,7 +16,7 @@ T.AbstractButton {
     implicitHeight: 34
 
     background: Rectangle {
-        radius: 10
+        radius: AppTheme.filterChipRadius
         color: chip.selected ? AppTheme.primaryContainer : "transparent"
         border.width: 1
         border.color: chip.selected ? AppTheme.primaryContainer : AppTheme.outlineVariant
@@ -27,14 +27,14 @@ T.AbstractButton {
         Row {
             id: row
             anchors.centerIn: parent
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property bool ticked: chip.selected && chip.tickWhenSelected
                 visible: ticked || chip.iconName !== ""
                 name: ticked ? "check" : chip.iconName
-                size: 18
+                size: AppTheme.inlineIconSize
                 color: chip.selected ? AppTheme.onPrimaryContainer : AppTheme.onSurfaceVariant
             }
 
@@ -42,7 +42,7 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
                 color: chip.selected ? AppTheme.onPrimaryContainer : AppTheme.onSurface
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.bodyFontSize
                 font.weight: Font.Medium
             }
         }

@@ -13,10 +13,11 @@ Item {
 
     property Item backdrop
     property point backdropOrigin
-    property real padding: 24
+    property real padding: AppTheme.spacing5xl
     default property alias content: column.data
     readonly property real radius: 28
     readonly property real blurMargin: 40
+    readonly property real blurRadius: 48
 
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 2 * padding
@@ -25,13 +26,19 @@ Item {
 
     ParallelAnimation {
         running: true
-        NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 800; easing.type: Easing.OutCubic }
-        NumberAnimation { target: rise; property: "y"; from: 32; to: 0; duration: 800; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: card; property: "opacity"; from: 0; to: 1
+            duration: AppTheme.glassCardEntranceMs; easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            target: rise; property: "y"; from: 32; to: 0
+            duration: AppTheme.glassCardEntranceMs; easing.type: Easing.OutCubic
+        }
     }
 
     RectangularGlow {
         anchors.fill: parent
-        anchors.topMargin: 24
+        anchors.topMargin: AppTheme.spacing5xl
         glowRadius: 36
         spread: 0.05
         cornerRadius: card.radius + glowRadius
@@ -67,7 +74,7 @@ Item {
             width: behind.width
             height: behind.height
             source: behind
-            radius: 48
+            radius: card.blurRadius
         }
     }
 
@@ -84,6 +91,6 @@ Item {
         x: card.padding
         y: card.padding
         width: card.width - 2 * card.padding
-        spacing: 14
+        spacing: AppTheme.spacing2xl
     }
 }

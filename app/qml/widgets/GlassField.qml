@@ -24,24 +24,27 @@ Column {
     // the error clears.
     property real errorRoom: 0
 
-    spacing: 6
+    spacing: AppTheme.spacingS
 
     T.TextField {
         id: input
 
         readonly property bool floated: activeFocus || length > 0
+        // Room for the icon before the text, and for the trailing control after it.
+        readonly property int iconRoom: 48
+        readonly property int suffixRoom: 52
 
         width: parent.width
         implicitHeight: 58
-        leftPadding: 48
-        rightPadding: field.suffix ? 52 : 16
-        topPadding: 24
-        bottomPadding: 8
+        leftPadding: input.iconRoom
+        rightPadding: field.suffix ? input.suffixRoom : AppTheme.spacing3xl
+        topPadding: AppTheme.spacing5xl
+        bottomPadding: AppTheme.spacingM
         color: "white"
         selectionColor: Qt.rgba(AppTheme.yellow.r, AppTheme.yellow.g, AppTheme.yellow.b, 0.4)
         selectedTextColor: "white"
         passwordCharacter: "•"
-        font.pixelSize: 16
+        font.pixelSize: AppTheme.subheadingFontSize
         verticalAlignment: TextInput.AlignVCenter
         onAccepted: field.accepted()
 
@@ -64,7 +67,7 @@ Column {
             x: 14
             anchors.verticalCenter: parent.verticalCenter
             name: field.iconName
-            size: 22
+            size: AppTheme.toolIconSize
             color: AppTheme.yellow
         }
 
@@ -73,15 +76,17 @@ Column {
             y: input.floated ? 8 : (input.height - height) / 2
             text: field.label
             color: Qt.rgba(1, 1, 1, 0.85)
-            font.pixelSize: input.floated ? 12 : 16
+            font.pixelSize: input.floated ? AppTheme.captionFontSize : AppTheme.subheadingFontSize
 
-            Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
-            Behavior on font.pixelSize { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            Behavior on y { NumberAnimation { duration: AppTheme.shortAnimationMs; easing.type: Easing.OutCubic } }
+            Behavior on font.pixelSize {
+                NumberAnimation { duration: AppTheme.shortAnimationMs; easing.type: Easing.OutCubic }
+            }
         }
 
         Loader {
             anchors.right: parent.right
-            anchors.rightMargin: 4
+            anchors.rightMargin: AppTheme.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: field.suffix
         }
@@ -102,7 +107,7 @@ Column {
                 field.errorRoom = Math.max(field.errorRoom, implicitHeight)
         }
         color: AppTheme.fieldErrorText
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.captionFontSize
         wrapMode: Text.Wrap
     }
 }

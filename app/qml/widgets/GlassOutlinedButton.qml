@@ -23,7 +23,7 @@ T.Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.buttonFontSize
         font.weight: Font.Bold
     }
 }

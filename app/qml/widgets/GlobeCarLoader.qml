@@ -9,7 +9,7 @@ Column {
     property string message
     property real size: 120
 
-    spacing: 14
+    spacing: AppTheme.spacing2xl
 
     GlobeCarPainter {
         objectName: "globeCarPainter"
@@ -22,7 +22,7 @@ Column {
         NumberAnimation on t {
             from: 0
             to: 1
-            duration: 2200
+            duration: AppTheme.loaderLapMs
             loops: Animation.Infinite
             running: loader.visible
         }
@@ -34,6 +34,6 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         text: loader.message
         color: AppTheme.onSurface
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.bodyFontSize
     }
 }

@@ -21,7 +21,7 @@ T.Button {
     background: Item {
         RectangularGlow {
             anchors.fill: parent
-            anchors.topMargin: 6
+            anchors.topMargin: AppTheme.spacingS
             glowRadius: 10
             spread: 0.1
             cornerRadius: AppTheme.actionRadius + glowRadius
@@ -53,7 +53,7 @@ T.Button {
 
         Row {
             anchors.centerIn: parent
-            spacing: 10
+            spacing: AppTheme.spacingL
             visible: !button.loading
 
             MaterialIcon {
@@ -61,14 +61,14 @@ T.Button {
                 name: button.iconName
                 visible: button.iconName !== ""
                 color: AppTheme.darkestGreen
-                size: 20
+                size: AppTheme.compactIconSize
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 color: AppTheme.darkestGreen
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.subheadingFontSize
                 font.weight: Font.ExtraBold
             }
         }

@@ -10,10 +10,12 @@ Rectangle {
     property string firstName
     property int placeCount: 0
     property int tripCount: 0
+    // Between the three figures at the bottom.
+    readonly property int statGap: 28
 
     objectName: "heroBanner"
     implicitHeight: 160
-    radius: 24
+    radius: AppTheme.heroRadius
     clip: true
     color: "transparent"
 
@@ -26,19 +28,19 @@ Rectangle {
 
     Rectangle {
         x: banner.width - 260; y: -80
-        width: 220; height: 220; radius: 110
+        width: 220; height: 220; radius: width / 2
         color: Qt.rgba(1, 1, 1, 0.06)
     }
 
     Rectangle {
         x: banner.width * 0.45; y: banner.height - 50
-        width: 120; height: 120; radius: 60
+        width: 120; height: 120; radius: width / 2
         color: Qt.rgba(1, 1, 1, 0.05)
     }
 
     MaterialIcon {
         anchors.right: parent.right
-        anchors.rightMargin: 24
+        anchors.rightMargin: AppTheme.spacing5xl
         anchors.verticalCenter: parent.verticalCenter
         name: "public"
         size: 140
@@ -47,13 +49,13 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 20
-        spacing: 4
+        anchors.margins: AppTheme.spacing4xl
+        spacing: AppTheme.spacingXs
 
         Rectangle {
             implicitWidth: pill.implicitWidth + 16
             implicitHeight: 22
-            radius: 11
+            radius: height / 2
             color: Qt.rgba(1, 1, 1, 0.18)
 
             Label {
@@ -61,7 +63,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: App.settings.s.heroPill
                 color: "white"
-                font.pixelSize: 10
+                font.pixelSize: AppTheme.badgeFontSize
                 font.weight: Font.Bold
                 font.letterSpacing: 0.8
             }
@@ -71,20 +73,20 @@ Rectangle {
             objectName: "heroGreeting"
             text: App.settings.s.greeting(banner.firstName)
             color: "white"
-            font.pixelSize: 24
+            font.pixelSize: AppTheme.smallHeadlineFontSize
             font.weight: Font.ExtraBold
         }
 
         Label {
             text: App.settings.s.dashSubtitle
             color: Qt.rgba(1, 1, 1, 0.85)
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.bodyFontSize
         }
 
         Item { Layout.fillHeight: true }
 
         Row {
-            spacing: 28
+            spacing: banner.statGap
             MiniStat {
                 value: String(banner.placeCount)
                 label: banner.placeCount === 1 ? App.settings.s.statPlace : App.settings.s.statPlaces

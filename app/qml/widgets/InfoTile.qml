@@ -11,14 +11,14 @@ Rectangle {
     property string label
 
     implicitHeight: column.implicitHeight + 24
-    radius: 12
+    radius: AppTheme.boxRadius
     color: AppTheme.surfaceContainer
 
     Column {
         id: column
         anchors.centerIn: parent
         width: parent.width - 16
-        spacing: 4
+        spacing: AppTheme.spacingXs
 
         MaterialIcon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -32,7 +32,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: tile.value
             color: AppTheme.onSurface
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.bodyFontSize
             font.weight: Font.Bold
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -45,7 +45,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: tile.label
             color: AppTheme.onSurfaceVariant
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.smallLabelFontSize
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -26,8 +26,8 @@ T.AbstractButton {
         border.width: 1
         border.color: chip.selected ? AppTheme.yellow : AppTheme.chipIdleBorder
 
-        Behavior on color { ColorAnimation { duration: 160 } }
-        Behavior on border.color { ColorAnimation { duration: 160 } }
+        Behavior on color { ColorAnimation { duration: AppTheme.chipAnimationMs } }
+        Behavior on border.color { ColorAnimation { duration: AppTheme.chipAnimationMs } }
     }
 
     // A Templates control has no style content to defer, so naming the row costs nothing.
@@ -35,13 +35,13 @@ T.AbstractButton {
         Row {
             id: content
             anchors.centerIn: parent
-            spacing: 4
+            spacing: AppTheme.spacingXs
 
             MaterialIcon {
                 id: check
                 anchors.verticalCenter: parent.verticalCenter
                 name: "check"
-                size: 16
+                size: AppTheme.smallIconSize
                 color: AppTheme.darkestGreen
                 visible: chip.selected
             }
@@ -50,11 +50,11 @@ T.AbstractButton {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.smallBodyFontSize
                 font.weight: chip.selected ? Font.ExtraBold : Font.Medium
                 color: chip.selected ? AppTheme.darkestGreen : "white"
 
-                Behavior on color { ColorAnimation { duration: 160 } }
+                Behavior on color { ColorAnimation { duration: AppTheme.chipAnimationMs } }
             }
         }
     }

@@ -12,10 +12,10 @@ T.ItemDelegate {
     property string trailingIconName: "chevron_right"
 
     implicitHeight: Math.max(56, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: 16
-    rightPadding: 16
-    topPadding: 10
-    bottomPadding: 10
+    leftPadding: AppTheme.spacing3xl
+    rightPadding: AppTheme.spacing3xl
+    topPadding: AppTheme.spacingL
+    bottomPadding: AppTheme.spacingL
 
     background: Rectangle {
         color: AppTheme.onSurface
@@ -24,7 +24,7 @@ T.ItemDelegate {
     }
 
     contentItem: RowLayout {
-        spacing: 16
+        spacing: AppTheme.spacing3xl
 
         MaterialIcon {
             name: row.iconName
@@ -36,7 +36,7 @@ T.ItemDelegate {
             text: row.text
             wrapMode: Text.Wrap
             color: AppTheme.onSurface
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.subheadingFontSize
         }
 
         MaterialIcon {

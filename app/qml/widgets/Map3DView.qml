@@ -17,6 +17,10 @@ Item {
     property int bottomInset: 0
     // Crowded markers group into counts that open on tap (the city map); trip maps keep every stop.
     property bool clustered: false
+    // The satellite switch's distance from the bottom; the tilt switch's from the bottom and both
+    // switches' from the right edge.
+    readonly property int satelliteSwitchBottom: 66
+    readonly property int switchMargin: 12
 
     signal stopTapped(int index)
     signal mapTapped(double latitude, double longitude)
@@ -63,17 +67,16 @@ Item {
             text: App.settings.s.mapBaseUnavailable
             elide: Text.ElideRight
             color: AppTheme.onSurfaceVariant
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.captionFontSize
         }
     }
 
-    // The satellite switch 66 px from the bottom, the tilt switch 12 px, both 12 px from the right edge.
     Column {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 12
-        anchors.bottomMargin: 12 + view.bottomInset
-        spacing: 66 - 12 - tiltSwitch.height
+        anchors.rightMargin: view.switchMargin
+        anchors.bottomMargin: view.switchMargin + view.bottomInset
+        spacing: view.satelliteSwitchBottom - view.switchMargin - tiltSwitch.height
 
         MapSwitchButton {
             objectName: "mapSatelliteSwitch"

@@ -1,9 +1,10 @@
 import QtQuick
+import Kolavia
 
 // One glyph of the Material Icons font, drawn from its ligature name ("explore", "map", ...).
 Text {
     property string name
-    property real size: 24
+    property real size: AppTheme.iconSize
 
     text: name
     font.family: "Material Icons"

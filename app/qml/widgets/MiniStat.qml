@@ -1,24 +1,27 @@
 import QtQuick
 import QtQuick.Controls
+import Kolavia
 
 // A figure of the welcome banner: the value large and bold, its label small beside it.
 Row {
     property string value
     property string label
+    // Lowers the small label onto the large value's baseline.
+    readonly property int labelDrop: 9
 
-    spacing: 6
+    spacing: AppTheme.spacingS
 
     Label {
         text: parent.value
         color: "white"
-        font.pixelSize: 22
+        font.pixelSize: AppTheme.largeTitleFontSize
         font.weight: Font.Bold
     }
 
     Label {
-        topPadding: 9
+        topPadding: parent.labelDrop
         text: parent.label
         color: Qt.rgba(1, 1, 1, 0.8)
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.captionFontSize
     }
 }

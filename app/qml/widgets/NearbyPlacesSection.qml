@@ -11,7 +11,7 @@ Column {
     required property string destinationId
 
     objectName: "nearbySection"
-    spacing: 10
+    spacing: AppTheme.spacingL
     visible: nearby.loading || nearby.tiles.length > 0
 
     NearbyPlacesState {
@@ -40,7 +40,7 @@ Column {
         visible: !nearby.loading
         width: parent.width
         height: 150
-        spacing: 10
+        spacing: AppTheme.spacingL
         model: nearby.tiles
 
         delegate: Item {
@@ -54,7 +54,7 @@ Column {
 
             Column {
                 anchors.fill: parent
-                spacing: 4
+                spacing: AppTheme.spacingXs
 
                 Item {
                     width: 140
@@ -63,7 +63,7 @@ Column {
                     Rectangle {
                         id: tileMask
                         anchors.fill: parent
-                        radius: 10
+                        radius: AppTheme.thumbnailRadius
                         visible: false
                     }
 
@@ -89,7 +89,7 @@ Column {
                     width: parent.width
                     text: tile.modelData.name
                     color: AppTheme.onSurface
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.smallBodyFontSize
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -99,7 +99,7 @@ Column {
                     width: parent.width
                     text: tile.modelData.subtitle
                     color: AppTheme.onSurfaceVariant
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.smallLabelFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }

@@ -45,23 +45,23 @@ Item {
         visible: loader.status === "failed"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 8
+        anchors.margins: AppTheme.spacingM
         width: 28
         height: 28
-        radius: 14
+        radius: width / 2
         color: Qt.rgba(0, 0, 0, 0.55)
 
         MaterialIcon {
             anchors.centerIn: parent
             name: "refresh"
-            size: 18
+            size: AppTheme.inlineIconSize
             color: "white"
         }
 
         // Only the badge retries: a tap elsewhere on a failed picture reaches what holds it (a card opens).
         MouseArea {
             anchors.fill: parent
-            anchors.margins: -8
+            anchors.margins: -AppTheme.spacingM
             onClicked: loader.retry()
         }
     }

@@ -12,23 +12,23 @@ Rectangle {
 
     objectName: "offlineBanner"
     implicitHeight: 40
-    radius: 12
+    radius: AppTheme.boxRadius
     color: Qt.rgba(AppTheme.amber.r, AppTheme.amber.g, AppTheme.amber.b, 0.18)
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 8
+        anchors.leftMargin: AppTheme.spacingXl
+        anchors.rightMargin: AppTheme.spacingXl
+        spacing: AppTheme.spacingM
 
-        MaterialIcon { name: "cloud_off"; size: 20; color: AppTheme.onSurface }
+        MaterialIcon { name: "cloud_off"; size: AppTheme.compactIconSize; color: AppTheme.onSurface }
         Label {
             objectName: "offlineBannerText"
             Layout.fillWidth: true
             text: banner.text
             elide: Text.ElideRight
             color: AppTheme.onSurface
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.smallBodyFontSize
             font.weight: Font.Medium
         }
     }

@@ -8,6 +8,6 @@ Label {
     Layout.fillWidth: true
     wrapMode: Text.Wrap
     color: AppTheme.onSurface
-    font.pixelSize: 14
+    font.pixelSize: AppTheme.bodyFontSize
     lineHeight: 1.2
 }

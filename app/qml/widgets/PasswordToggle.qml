@@ -19,7 +19,7 @@ T.ToolButton {
 
     contentItem: MaterialIcon {
         name: toggle.obscured ? "visibility" : "visibility_off"
-        size: 22
+        size: AppTheme.toolIconSize
         color: Qt.rgba(1, 1, 1, 0.85)
     }
 }

@@ -24,12 +24,12 @@ Item {
     property bool showReasons: false
     // Side margin of a grid; the list keeps AppTheme.listSideMargin around each card.
     property real gridMargin: AppTheme.pageMargin
-    property real topInset: 4
+    property real topInset: AppTheme.spacingXs
     property real bottomInset: AppTheme.listBottomInset
     // Cards of a list are centred and no wider than this; 0: as wide as the list allows.
     property real maxCardWidth: 0
     // Between a grid's header and its first row.
-    property real gridHeaderGap: 8
+    property real gridHeaderGap: AppTheme.spacingM
     property string listName: ""
     property string gridName: ""
 
@@ -80,7 +80,7 @@ Item {
         wrapMode: Text.Wrap
         text: collection.emptyText
         color: AppTheme.onSurfaceVariant
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.largeBodyFontSize
     }
 
     Loader {

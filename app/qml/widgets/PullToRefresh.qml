@@ -47,7 +47,7 @@ Item {
         layer.enabled: pull.visible
         layer.effect: DropShadow {
             verticalOffset: 1
-            radius: 6
+            radius: AppTheme.shadowBlurS
             samples: 13
             color: Qt.rgba(0, 0, 0, 0.28)
         }

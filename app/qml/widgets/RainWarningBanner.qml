@@ -12,7 +12,7 @@ Rectangle {
     objectName: "rainWarningBanner"
     visible: rainState.shown
     implicitHeight: visible ? row.implicitHeight + 24 : 0
-    radius: 12
+    radius: AppTheme.boxRadius
     color: Qt.rgba(0.129, 0.588, 0.953, 0.14)
     border.width: 1
     border.color: "#2196F3"
@@ -26,13 +26,13 @@ Rectangle {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 10
+        anchors.margins: AppTheme.spacingXl
+        spacing: AppTheme.spacingL
 
         Text {
             Layout.alignment: Qt.AlignTop
             text: "🌧️"
-            font.pixelSize: 26
+            font.pixelSize: AppTheme.headlineFontSize
         }
 
         Text {
@@ -40,7 +40,7 @@ Rectangle {
             Layout.fillWidth: true
             text: rainState.text
             color: AppTheme.onSurface
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.bodyFontSize
             wrapMode: Text.Wrap
         }
     }

@@ -18,7 +18,7 @@ T.Button {
         layer.enabled: true
         layer.effect: DropShadow {
             verticalOffset: 3
-            radius: 8
+            radius: AppTheme.shadowBlurM
             samples: 17
             color: Qt.rgba(0, 0, 0, 0.25)
         }
@@ -29,7 +29,7 @@ T.Button {
         Row {
             id: row
             anchors.centerIn: parent
-            spacing: 10
+            spacing: AppTheme.spacingL
 
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
@@ -41,7 +41,7 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 color: AppTheme.onPrimaryContainer
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.buttonFontSize
                 font.weight: Font.Bold
             }
         }

@@ -21,7 +21,7 @@ T.AbstractButton {
 
     contentItem: MaterialIcon {
         name: button.iconName
-        size: 20
+        size: AppTheme.compactIconSize
         color: button.iconColor
     }
 }

@@ -6,6 +6,6 @@ import Kolavia
 Label {
     color: AppTheme.onSurface
     wrapMode: Text.Wrap
-    font.pixelSize: 16
+    font.pixelSize: AppTheme.subheadingFontSize
     font.weight: Font.Bold
 }

@@ -45,7 +45,7 @@ Rectangle {
                 background: Item {
                     Rectangle {
                         anchors.fill: parent
-                        anchors.margins: 1
+                        anchors.margins: control.border.width
                         radius: segment.index === 0 || segment.index === control.segments.length - 1 ? height / 2 : 0
                         color: segment.selected ? AppTheme.secondaryContainer : "transparent"
 
@@ -76,7 +76,7 @@ Rectangle {
                 contentItem: Item {
                     Row {
                         anchors.centerIn: parent
-                        spacing: 6
+                        spacing: AppTheme.spacingS
                         width: Math.min(implicitWidth, segment.width - 12)
 
                         MaterialIcon {
@@ -84,7 +84,7 @@ Rectangle {
                             readonly property bool ticked: segment.selected && control.tickWhenSelected
                             visible: ticked || (segment.modelData.icon ?? "") !== ""
                             name: ticked ? "check" : (segment.modelData.icon ?? "")
-                            size: 18
+                            size: AppTheme.inlineIconSize
                             color: segment.selected ? AppTheme.onSecondaryContainer : AppTheme.onSurface
                         }
 
@@ -92,7 +92,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: !(segment.selected && control.tickWhenSelected) && (segment.modelData.emoji ?? "") !== ""
                             text: segment.modelData.emoji ?? ""
-                            font.pixelSize: 16
+                            font.pixelSize: AppTheme.subheadingFontSize
                         }
 
                         Text {
@@ -100,7 +100,7 @@ Rectangle {
                             text: segment.modelData.label
                             elide: Text.ElideRight
                             color: segment.selected ? AppTheme.onSecondaryContainer : AppTheme.onSurface
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.bodyFontSize
                             font.weight: Font.Medium
                         }
                     }

@@ -21,23 +21,25 @@ Rectangle {
     objectName: "snackBar"
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.bottom: parent.bottom
-    anchors.bottomMargin: shown ? 16 : 0
+    anchors.bottomMargin: shown ? AppTheme.spacing3xl : 0
     width: Math.min(parent.width - 32, 600)
     height: label.implicitHeight + 28
-    radius: 4
+    radius: AppTheme.snackBarRadius
     color: failure ? AppTheme.failure : AppTheme.inverseSurface
     opacity: shown ? 1 : 0
     visible: opacity > 0
     layer.enabled: visible
     layer.effect: DropShadow {
         verticalOffset: 3
-        radius: 10
+        radius: AppTheme.shadowBlurL
         samples: 21
         color: Qt.rgba(0, 0, 0, 0.3)
     }
 
-    Behavior on opacity { NumberAnimation { duration: 150 } }
-    Behavior on anchors.bottomMargin { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+    Behavior on opacity { NumberAnimation { duration: AppTheme.shortAnimationMs } }
+    Behavior on anchors.bottomMargin {
+        NumberAnimation { duration: AppTheme.shortAnimationMs; easing.type: Easing.OutCubic }
+    }
 
     Label {
         id: label
@@ -48,12 +50,12 @@ Rectangle {
         text: bar.message
         wrapMode: Text.Wrap
         color: bar.failure ? "white" : AppTheme.onInverseSurface
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.bodyFontSize
     }
 
     Timer {
         id: hideTimer
-        interval: 4000
+        interval: AppTheme.messageMs
         onTriggered: bar.shown = false
     }
 }

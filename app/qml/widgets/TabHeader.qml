@@ -24,9 +24,9 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        spacing: 4
+        anchors.leftMargin: AppTheme.spacingM
+        anchors.rightMargin: AppTheme.spacingM
+        spacing: AppTheme.spacingXs
 
         ToolButton {
             objectName: "tabHeaderMenu"
@@ -43,7 +43,7 @@ Item {
             text: header.title
             elide: Text.ElideRight
             color: "white"
-            font.pixelSize: 25
+            font.pixelSize: AppTheme.tabTitleFontSize
             font.weight: Font.Bold
         }
 

@@ -21,7 +21,7 @@ T.Button {
         color: AppTheme.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.bodyFontSize
         font.weight: Font.DemiBold
     }
 }

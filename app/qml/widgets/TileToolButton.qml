@@ -28,7 +28,7 @@ T.AbstractButton {
 
     contentItem: MaterialIcon {
         name: button.iconName
-        size: 22
+        size: AppTheme.toolIconSize
         color: button.active ? AppTheme.primary : AppTheme.onSurface
     }
 }

@@ -17,9 +17,9 @@ ToolBar {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: bar.showBack ? 4 : 16
-        anchors.rightMargin: 16
-        spacing: 4
+        anchors.leftMargin: bar.showBack ? AppTheme.spacingXs : AppTheme.spacing3xl
+        anchors.rightMargin: AppTheme.spacing3xl
+        spacing: AppTheme.spacingXs
 
         ToolButton {
             objectName: "titleBarBack"
@@ -34,7 +34,7 @@ ToolBar {
             text: bar.title
             elide: Text.ElideRight
             color: AppTheme.titleBarForeground
-            font.pixelSize: 22
+            font.pixelSize: AppTheme.largeTitleFontSize
         }
     }
 }

@@ -139,7 +139,7 @@ void AppTheme::installFonts()
 {
     QFont::insertSubstitution(QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji"));
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
+    font.setPixelSize(bodyFontSize());
     QGuiApplication::setFont(font);
 }
 
