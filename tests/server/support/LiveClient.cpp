@@ -14,6 +14,8 @@ LiveClient::LiveClient(unsigned short port, const std::string& token, std::chron
     m_socket.next_layer().connect({asio::ip::make_address("127.0.0.1"), port});
     m_socket.handshake("127.0.0.1", "/ws/chat?token=" + token);
     m_socket.text(true);
+    // Each message goes out as one frame, as the app's socket sends it, so a size limit is met by one frame.
+    m_socket.auto_fragment(false);
 }
 
 void LiveClient::send(const std::string& text)
