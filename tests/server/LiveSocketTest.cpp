@@ -68,7 +68,7 @@ TEST_F(LiveSocketTest, AFrameOfTheSizeLimitIsReadAndOneByteMoreClosesWith1009)
     EXPECT_EQ(answer->at("code"), "unknown_type");
     EXPECT_EQ(client.closeCode(), 0);
 
-    client.send(frameOfBytes(limit + 1));
+    client.sendExpectingClose(frameOfBytes(limit + 1));
     EXPECT_EQ(client.waitForClose(), 1009);
 }
 
