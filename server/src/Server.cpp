@@ -158,6 +158,8 @@ public:
     void stop()
     {
         std::call_once(m_stopOnce, [this] {
+            if (m_events)
+                m_events->stop();
             if (!m_listener) {
                 m_io.stop();
                 return;

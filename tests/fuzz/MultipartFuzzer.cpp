@@ -1,7 +1,7 @@
 // libFuzzer target for the multipart parser, built by clang++ from the parser's own sources only.
 // The first input byte picks the chunk size, so that boundaries fall at every place in a chunk.
 
-#include "http/FileType.h"
+#include "core/FileType.h"
 #include "http/MultipartParser.h"
 
 #include <cstdint>

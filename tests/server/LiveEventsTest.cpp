@@ -2,6 +2,7 @@
 #include "support/ServerHarness.h"
 
 #include "Server.h"
+#include "core/Clock.h"
 #include "db/Database.h"
 #include "db/EventStore.h"
 
@@ -58,7 +59,7 @@ TEST_P(LiveEventsTest, AListenerCutOffDuringABurstStillDeliversEveryEventOnceInO
         if (i == 10) {
             const auto cut = database->withConnection([](db::Connection& c) {
                 return c.query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                               " WHERE query LIKE 'LISTEN%' AND pid <> pg_backend_pid()");
+                               " WHERE datname = current_database() AND query LIKE 'LISTEN%' AND pid <> pg_backend_pid()");
             });
             ASSERT_FALSE(cut.empty()) << "the listeners were found";
         }
@@ -73,6 +74,35 @@ TEST_P(LiveEventsTest, AListenerCutOffDuringABurstStillDeliversEveryEventOnceInO
     }
     elsewhere.send(R"({"type": "x"})");
     EXPECT_EQ(elsewhere.next().value().at("type"), "error") << "no event came twice";
+}
+
+TEST_P(LiveEventsTest, AnEventWhoseReadFailedIsReadAgainWithoutAnotherWake)
+{
+    const auto account = registerUser("retry@example.cm");
+    const std::string userId(account.at("user").at("id").as_string());
+    LiveClient client(port(), std::string(account.at("access_token").as_string()));
+    const auto database = openDatabase();
+
+    // Every pooled connection of the server is cut, so the relay's next read fails whichever it takes;
+    // the listener's is kept, so the one notification below is the only wake.
+    database->withConnection([](db::Connection& c) {
+        const std::string pooled = " FROM pg_stat_activity WHERE datname = current_database()"
+                                   " AND backend_type = 'client backend' AND pid <> pg_backend_pid()"
+                                   " AND query NOT LIKE 'LISTEN%'";
+        ASSERT_FALSE(c.query("SELECT pg_terminate_backend(pid)" + pooled).empty()) << "the pool was found";
+        while (c.query("SELECT pid" + pooled).size() > 0)
+            std::this_thread::sleep_for(10ms);
+    });
+    database->transaction([&](db::Connection& c) {
+        db::EventStore(c).record("favorites_changed", userId, R"({"ids": ["mont-febe"]})", unixNow());
+    });
+
+    const auto frame = client.next();
+    ASSERT_TRUE(frame) << "the event came after its failed read";
+    EXPECT_EQ(frame->at("type"), "favorites_changed");
+    EXPECT_EQ(frame->at("ids"), boost::json::array{"mont-febe"});
+    client.send(R"({"type": "x"})");
+    EXPECT_EQ(client.next().value().at("type"), "error") << "the event came once";
 }
 
 TEST_P(LiveEventsTest, EventIdsBecomeVisibleInTheOrderTheyWereGiven)

@@ -51,6 +51,27 @@ TEST_F(LiveSocketTest, AFrameWithoutAShapeOrAHandlerIsAnsweredAndTheSocketStaysO
     EXPECT_EQ(client.closeCode(), 0);
 }
 
+TEST_F(LiveSocketTest, AFrameOfTheSizeLimitIsReadAndOneByteMoreClosesWith1009)
+{
+    LiveClient client(port(), tokenOfNewUser("large@example.cm"));
+    const auto frameOfBytes = [](std::size_t bytes) {
+        const std::string head = R"({"type": "nope", "pad": ")";
+        const std::string tail = R"("})";
+        return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+    };
+    const std::size_t limit = settings.webSocket.messageBytes;
+
+    client.send(frameOfBytes(limit));
+    const auto answer = client.next();
+    ASSERT_TRUE(answer) << "a frame of exactly the limit is read and answered";
+    EXPECT_EQ(answer->at("type"), "error");
+    EXPECT_EQ(answer->at("code"), "unknown_type");
+    EXPECT_EQ(client.closeCode(), 0);
+
+    client.sendExpectingClose(frameOfBytes(limit + 1));
+    EXPECT_EQ(client.waitForClose(), 1009);
+}
+
 TEST_F(LiveSocketTest, ASenderPastItsRateIsToldThenClosedWith1008)
 {
     settings.webSocket.frames = RateLimit{5, 60s};

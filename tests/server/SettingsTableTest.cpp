@@ -70,6 +70,7 @@ std::map<std::string, double> defaultsInTheCode()
         {"webSocket.frames.window", ms(s.webSocket.frames.window)},
         {"webSocket.eventRetention", ms(s.webSocket.eventRetention)},
         {"webSocket.listenerRetry", ms(s.webSocket.listenerRetry)},
+        {"webSocket.eventReadRetry", ms(s.webSocket.eventReadRetry)},
         {"hashing.workers", double(s.hashing.workers)},
         {"hashing.signInQueue", double(s.hashing.signInQueue)},
         {"hashing.registrationQueue", double(s.hashing.registrationQueue)},

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/DestinationRecord.h"
 #include "core/Language.h"
 #include "core/RecommendationScorer.h"
-#include "db/DestinationRecord.h"
 
 #include <boost/json/object.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/DestinationFilter.h"
+#include "core/QueryParams.h"
 #include "core/Settings.h"
-#include "http/Target.h"
 
 #include <cstdint>
 #include <string_view>

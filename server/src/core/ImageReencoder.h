@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/FileType.h"
 #include "core/Settings.h"
-#include "http/FileType.h"
 
 #include <filesystem>
 #include <stdexcept>

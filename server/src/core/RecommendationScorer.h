@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/DestinationRecord.h"
 #include "core/LocalizedText.h"
-#include "db/DestinationRecord.h"
 
 #include <string>
 #include <vector>

@@ -109,6 +109,7 @@ struct WebSocketLimits
     RateLimit frames{60, std::chrono::seconds(10)};   // frames a socket may send (past it: rate_limited)
     std::chrono::seconds eventRetention = std::chrono::hours(1);   // delivered events are purged after it
     std::chrono::seconds listenerRetry{1};   // between attempts to reconnect the PostgreSQL listener
+    std::chrono::milliseconds eventReadRetry{1000};   // before the events are read again after a failed read
 };
 
 // Fixed values that are no settings but still belong in this one table.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/DestinationFilter.h"
+#include "core/DestinationRecord.h"
 #include "db/CatalogueVersion.h"
 #include "db/Connection.h"
-#include "db/DestinationRecord.h"
 #include "db/SearchIndex.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DestinationRecord.h"
+#include "core/DestinationRecord.h"
 
 #include <cstddef>
 #include <filesystem>

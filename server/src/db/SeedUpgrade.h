@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/DestinationRecord.h"
 #include "db/Connection.h"
-#include "db/DestinationRecord.h"
 #include "db/SeedRevision.h"
 
 #include <cstdint>

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <map>
+#include "core/QueryParams.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-using QueryParams = std::map<std::string, std::string, std::less<>>;
 
 // The request target split into its path (still percent-encoded, so that an encoded "/" stays inside
 // its segment) and its decoded query parameters; the first of repeated parameters wins.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http/FileType.h"
+#include "core/FileType.h"
 #include "core/Problem.h"
 #include "http/MultipartParser.h"
 #include "http/UploadForm.h"

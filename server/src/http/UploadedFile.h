@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http/FileType.h"
+#include "core/FileType.h"
 #include "http/TemporaryFile.h"
 
 #include <cstdint>

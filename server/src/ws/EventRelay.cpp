@@ -23,7 +23,7 @@ constexpr std::chrono::minutes purgeInterval{1};
 } // namespace
 
 EventRelay::EventRelay(db::Database& database, Hub& hub, asio::any_io_executor pool, const WebSocketLimits& limits)
-    : m_database(database), m_hub(hub), m_strand(asio::make_strand(pool)), m_limits(limits)
+    : m_database(database), m_hub(hub), m_strand(asio::make_strand(pool)), m_limits(limits), m_retry(m_strand)
 {
 }
 
@@ -36,6 +36,14 @@ void EventRelay::wake()
 {
     if (!m_due.exchange(true))
         asio::post(m_strand, [this] { catchUp(); });
+}
+
+void EventRelay::stop()
+{
+    asio::post(m_strand, [this] {
+        m_stopped = true;
+        m_retry.cancel();
+    });
 }
 
 void EventRelay::catchUp()
@@ -60,9 +68,23 @@ void EventRelay::catchUp()
             });
         }
     } catch (const std::exception& error) {
-        // The next wake reads again from the last event handled.
+        // The next read starts after the last event delivered, so nothing comes twice or out of order.
         std::cerr << "kolavia-server: reading events failed: " << error.what() << std::endl;
+        retryLater();
     }
+}
+
+// Through wake(), so a retry that comes while a read is already due is folded into it. A later failure
+// sets the timer again, which cancels the wait before it.
+void EventRelay::retryLater()
+{
+    if (m_stopped)
+        return;
+    m_retry.expires_after(m_limits.eventReadRetry);
+    m_retry.async_wait([this](boost::system::error_code ec) {
+        if (!ec)
+            wake();
+    });
 }
 
 // The frame is the event's payload with its kind as `type`; a revocation closes sockets instead.

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include <atomic>
@@ -20,6 +21,8 @@ class Hub;
 // events after the last one handled, in id order, so a wake that comes late or twice loses nothing and
 // repeats nothing. Writers wake it after their commit; on PostgreSQL the listener also wakes it for the
 // other processes' events, and after it reconnected. The reads run off the I/O threads, one at a time.
+// A read that fails (the database or the pooled connection lost) is made again after
+// `eventReadRetry`, so events already committed do not wait for a wake that may never come.
 class EventRelay
 {
 public:
@@ -29,9 +32,12 @@ public:
     void start();
     // From any thread; wakes that come while a read is due are folded into it.
     void wake();
+    // From any thread: no read is retried after it, so the blocking pool can finish.
+    void stop();
 
 private:
     void catchUp();
+    void retryLater();
     void deliver(const db::EventRecord& event);
 
     db::Database& m_database;
@@ -39,6 +45,9 @@ private:
     boost::asio::strand<boost::asio::any_io_executor> m_strand;
     const WebSocketLimits& m_limits;
     std::atomic<bool> m_due{false};
-    std::int64_t m_lastId = 0;   // on the strand
+    // On the strand.
+    boost::asio::steady_timer m_retry;
+    bool m_stopped = false;
+    std::int64_t m_lastId = 0;
     std::chrono::steady_clock::time_point m_lastPurge{};
 };

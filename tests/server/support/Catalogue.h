@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HttpConnection.h"
+#include "core/DestinationRecord.h"
 #include "core/Language.h"
-#include "db/DestinationRecord.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

@@ -17,6 +17,9 @@ public:
     LiveClient(unsigned short port, const std::string& token, std::chrono::seconds timeout = std::chrono::seconds(10));
 
     void send(const std::string& text);
+    // A frame the server is expected to refuse by closing the socket, which it may do before reading the
+    // frame to its end: a write cut short that way is no failure, and the close can still be read after it.
+    void sendExpectingClose(const std::string& text);
     // The next frame; nothing once the socket closed (closeCode() then tells how) or the wait ran out.
     std::optional<boost::json::object> next();
     // The next frame of this type, skipping others; nothing as above.

@@ -1,4 +1,4 @@
-#include "http/FileType.h"
+#include "core/FileType.h"
 
 #include <array>
 
