@@ -193,32 +193,28 @@ CatalogueVersion DestinationStore::version()
 std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit,
                                                          CurrentSearchIndex& index)
 {
-    const std::vector<std::string> ranked = index.at(m_connection, version())->rank(filter, limit);
-    std::vector<DestinationRecord> places = readInOrder(ranked);
-    attachPhotos(places);
-    return places;
+    return index.at(version(), [this] { return loadSearchIndex(); })->search(filter, limit);
 }
 
-std::vector<DestinationRecord> DestinationStore::readInOrder(const std::vector<std::string>& ids)
+std::shared_ptr<const SearchIndex> DestinationStore::loadSearchIndex()
 {
-    std::map<std::string, DestinationRecord, std::less<>> byId;
-    for (std::size_t start = 0; start < ids.size(); start += idsPerQuery) {
-        const std::size_t count = std::min(idsPerQuery, ids.size() - start);
-        const db::Params chunk(ids.begin() + static_cast<std::ptrdiff_t>(start),
-                               ids.begin() + static_cast<std::ptrdiff_t>(start + count));
-        for (DestinationRecord& place :
-             read("SELECT " + std::string(columns) + " FROM destinations d WHERE d.id IN (" + placeholders(count) + ")",
-                  chunk))
-            byId.emplace(place.id, std::move(place));
+    std::vector<SearchIndex::Entry> entries;
+    const db::Rows rows = m_connection.query(
+        "SELECT " + std::string(columns)
+        + ", s.name, s.quartier, s.tags, s.description, s.description_en"
+          " FROM destinations d JOIN destination_search s ON s.destination_id = d.id");
+    entries.reserve(rows.size());
+    constexpr std::size_t folded = 19;   // the first column after `columns`
+    for (const db::Row& row : rows) {
+        entries.push_back({placeFrom(row), row.text(folded), row.text(folded + 1), row.text(folded + 2),
+                           row.text(folded + 3) + ' ' + row.text(folded + 4)});
     }
-    std::vector<DestinationRecord> places;
-    places.reserve(ids.size());
-    // A place merged away between the two reads is left out.
-    for (const std::string& id : ids) {
-        if (auto found = byId.find(id); found != byId.end())
-            places.push_back(std::move(found->second));
-    }
-    return places;
+    std::vector<DestinationRecord*> places;
+    places.reserve(entries.size());
+    for (SearchIndex::Entry& entry : entries)
+        places.push_back(&entry.place);
+    attachPhotos(places);
+    return std::make_shared<const SearchIndex>(std::move(entries));
 }
 
 std::vector<DestinationRecord> DestinationStore::withCategoryOrTag(const std::vector<std::string>& categories,

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/SearchIndex.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,8 @@ public:
     std::int64_t count();
     CatalogueVersion version();
 
-    // Places passing every part of the filter, ranked by the index of the catalogue's current revision
-    // (SearchIndex::rank), then read whole.
+    // Places passing every part of the filter, from the index of the catalogue's current revision
+    // (SearchIndex::search), which the first search after a change loads.
     std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit,
                                           CurrentSearchIndex& index);
 
@@ -70,8 +71,8 @@ public:
 private:
     void index(const DestinationRecord& place);
     std::vector<DestinationRecord> read(const std::string& sql, const db::Params& params);
-    // The places of these ids in this order; an id no place has is left out.
-    std::vector<DestinationRecord> readInOrder(const std::vector<std::string>& ids);
+    // Every place, whole, with its folded texts.
+    std::shared_ptr<const SearchIndex> loadSearchIndex();
     std::vector<std::string> photosOf(const std::string& id);
     void attachPhotos(std::vector<DestinationRecord>& places);
     std::string byPopularity() const;

@@ -1,53 +1,45 @@
 #pragma once
 
 #include "core/DestinationFilter.h"
+#include "core/DestinationRecord.h"
 #include "db/CatalogueVersion.h"
-#include "db/Connection.h"
 
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-// What a catalogue search ranks by, for every place, held in memory: the folded texts the words are
-// looked for in, and the keys of the filters and the order. Ranking here instead of in SQL makes a
-// search that misses the answer cache cost one pass over memory and a read of the places kept, whatever
-// the database, and both databases give the same places in the same order by construction.
+// Every place of the catalogue held in memory, whole, with the folded texts its words are looked for in.
+// A search that misses the answer cache then costs one pass over memory, whatever the database, and both
+// databases give the same places in the same order by construction.
 class SearchIndex
 {
 public:
-    // Every place of the catalogue as the connection sees it now.
-    static std::shared_ptr<const SearchIndex> load(db::Connection& connection);
-
-    // The ids of the places passing every part of the filter, best first, at most `limit`. Each word
-    // must occur, anywhere inside a word, in the folded name, quartier, tags or description (French or
-    // English); a word scores by the first of those texts holding it (name 8, quartier 4, tags 2, a
-    // description 1) and a place by the sum over the words. Then by popularity, name and id (bytes).
-    std::vector<std::string> rank(const DestinationFilter& filter, std::size_t limit) const;
-
-    std::size_t size() const { return m_places.size(); }
-
-private:
-    struct Place
+    struct Entry
     {
-        std::string id;
-        std::string name;
-        std::string category;
-        std::int64_t price = 0;
-        std::int64_t popularity = 0;
-        double lat = 0;
-        double lng = 0;
+        DestinationRecord place;   // with its photos
         std::string foldedName;
         std::string foldedQuartier;
         std::string foldedTags;
         std::string foldedDescriptions;   // French and English, a space between
     };
 
-    static int score(const Place& place, const std::vector<std::string>& words);
-    static bool passes(const Place& place, const DestinationFilter& filter);
+    explicit SearchIndex(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
 
-    std::vector<Place> m_places;
+    // The places passing every part of the filter, best first, at most `limit`. Each word must occur,
+    // anywhere inside a word, in the folded name, quartier, tags or description (French or English); a
+    // word scores by the first of those texts holding it (name 8, quartier 4, tags 2, a description 1)
+    // and a place by the sum over the words. Then by popularity, name and id (bytes).
+    std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit) const;
+
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    static int score(const Entry& entry, const std::vector<std::string>& words);
+    static bool passes(const DestinationRecord& place, const DestinationFilter& filter);
+
+    std::vector<Entry> m_entries;
 };
 
 // The index of the catalogue's current revision, shared by every thread of one process: loaded on the
@@ -56,7 +48,9 @@ private:
 class CurrentSearchIndex
 {
 public:
-    std::shared_ptr<const SearchIndex> at(db::Connection& connection, CatalogueVersion version);
+    using Loader = std::function<std::shared_ptr<const SearchIndex>()>;
+
+    std::shared_ptr<const SearchIndex> at(CatalogueVersion version, const Loader& load);
 
 private:
     std::mutex m_loading;
