@@ -88,9 +88,12 @@ protected:
         filter.words = {word};
         std::vector<std::string> ids;
         CurrentSearchIndex index;
-        for (const auto& place : openDatabase()->withConnection(
-                 [&](db::Connection& c) { return DestinationStore(c).search(filter, 100, index); }))
-            ids.push_back(place.id);
+        const FoundPlaces found = openDatabase()->withConnection([&](db::Connection& c) {
+            DestinationStore places(c);
+            return places.search(filter, 100, index, places.version());
+        });
+        for (const DestinationRecord* place : found.places)
+            ids.push_back(place->id);
         return ids;
     }
 };

@@ -23,16 +23,15 @@ using boost::beast::http::verb;
 
 namespace {
 
-// The answer to `key` for the catalogue as it is now: kept from an earlier request, or made by
-// `makeAnswer` (nullopt when there is none) and kept.
+// The answer to `key` for the catalogue at `version` (read just before): kept from an earlier request,
+// or made by `makeAnswer(version)` (nullopt when there is none) and kept.
 template <class MakeAnswer>
-std::shared_ptr<const std::string> catalogueAnswer(CatalogueCache& cache, DestinationStore& places,
+std::shared_ptr<const std::string> catalogueAnswer(CatalogueCache& cache, CatalogueVersion version,
                                                    const std::string& key, MakeAnswer makeAnswer)
 {
-    const CatalogueVersion version = places.version();
     if (auto kept = cache.find(key, version))
         return kept;
-    const std::optional<boost::json::value> json = makeAnswer();
+    const std::optional<boost::json::value> json = makeAnswer(version);
     if (!json)
         return nullptr;
     auto answer = std::make_shared<const std::string>(boost::json::serialize(*json));
@@ -59,17 +58,20 @@ asio::awaitable<Response> search(ApiContext& context, CatalogueCache& cache, Req
 {
     const DestinationFilter filter = context.catalogueValidator.filter(request.query);
     const std::string key = catalogue_keys::search(filter, request.language);
-    const auto kept = context.database.withConnection(
-        [&](db::Connection& connection) { return cache.find(key, DestinationStore(connection).version()); });
-    if (kept)
+    const CatalogueVersion version = context.database.withConnection(
+        [](db::Connection& connection) { return DestinationStore(connection).version(); });
+    if (const auto kept = cache.find(key, version))
         co_return okWith(*kept);
+    // With the version read above: a change since then shows in the next search.
     const auto run = [&] {
         return context.database.withConnection([&](db::Connection& connection) {
             DestinationStore places(connection);
-            return catalogueAnswer(cache, places, key, [&] {
-                return std::optional<boost::json::value>(resultsJson(
-                    places.search(filter, context.settings.catalogue.maxResults, *context.searchIndex),
-                    [&](const DestinationRecord& place) { return destinationJson(place, request.language); }));
+            return catalogueAnswer(cache, version, key, [&](CatalogueVersion at) {
+                const FoundPlaces found =
+                    places.search(filter, context.settings.catalogue.maxResults, *context.searchIndex, at);
+                return std::optional<boost::json::value>(resultsJson(found.places, [&](const DestinationRecord* place) {
+                    return destinationJson(*place, request.language);
+                }));
             });
         });
     };
@@ -84,13 +86,13 @@ asio::awaitable<Response> destination(ApiContext& context, CatalogueCache& cache
     if (CatalogueValidator::isPossibleId(id)) {
         answer = context.database.withConnection([&](db::Connection& connection) {
             DestinationStore places(connection);
-            const auto makeAnswer = [&]() -> std::optional<boost::json::value> {
+            const auto makeAnswer = [&](CatalogueVersion) -> std::optional<boost::json::value> {
                 const auto place = places.find(id);
                 if (!place)
                     return std::nullopt;
                 return destinationJson(*place, request.language);
             };
-            return catalogueAnswer(cache, places, catalogue_keys::place(id, request.language), makeAnswer);
+            return catalogueAnswer(cache, places.version(), catalogue_keys::place(id, request.language), makeAnswer);
         });
     }
     if (!answer)

@@ -190,10 +190,12 @@ CatalogueVersion DestinationStore::version()
     return {m_connection.query("SELECT revision FROM catalogue_revision").at(0).integer(0)};
 }
 
-std::vector<DestinationRecord> DestinationStore::search(const DestinationFilter& filter, std::size_t limit,
-                                                         CurrentSearchIndex& index)
+FoundPlaces DestinationStore::search(const DestinationFilter& filter, std::size_t limit, CurrentSearchIndex& index,
+                                    CatalogueVersion version)
 {
-    return index.at(version(), [this] { return loadSearchIndex(); })->search(filter, limit);
+    FoundPlaces found{index.at(version, [this] { return loadSearchIndex(); }), {}};
+    found.places = found.index->search(filter, limit);
+    return found;
 }
 
 std::shared_ptr<const SearchIndex> DestinationStore::loadSearchIndex()

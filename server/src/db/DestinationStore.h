@@ -35,10 +35,10 @@ public:
     std::int64_t count();
     CatalogueVersion version();
 
-    // Places passing every part of the filter, from the index of the catalogue's current revision
-    // (SearchIndex::search), which the first search after a change loads.
-    std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit,
-                                          CurrentSearchIndex& index);
+    // Places passing every part of the filter, from the index of the catalogue at `version` (its
+    // current one, as version() read it), which the first search after a change loads.
+    FoundPlaces search(const DestinationFilter& filter, std::size_t limit, CurrentSearchIndex& index,
+                       CatalogueVersion version);
 
     // Candidates for a ranking, without their photos: attachPhotos() completes the places kept.
     // Places of one of the categories or with one of the folded tags, most popular first.

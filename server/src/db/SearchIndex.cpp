@@ -50,7 +50,7 @@ bool SearchIndex::passes(const DestinationRecord& place, const DestinationFilter
     return !filter.radius || geo::distanceKm(filter.radius->centre, {place.lat, place.lng}) <= filter.radius->km;
 }
 
-std::vector<DestinationRecord> SearchIndex::search(const DestinationFilter& filter, std::size_t limit) const
+std::vector<const DestinationRecord*> SearchIndex::search(const DestinationFilter& filter, std::size_t limit) const
 {
     struct Hit
     {
@@ -76,10 +76,10 @@ std::vector<DestinationRecord> SearchIndex::search(const DestinationFilter& filt
     };
     const auto kept = hits.begin() + static_cast<std::ptrdiff_t>(std::min(limit, hits.size()));
     std::partial_sort(hits.begin(), kept, hits.end(), better);
-    std::vector<DestinationRecord> places;
+    std::vector<const DestinationRecord*> places;
     places.reserve(static_cast<std::size_t>(kept - hits.begin()));
     for (auto hit = hits.begin(); hit != kept; ++hit)
-        places.push_back(*hit->place);
+        places.push_back(hit->place);
     return places;
 }
 

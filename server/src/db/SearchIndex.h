@@ -31,7 +31,8 @@ public:
     // anywhere inside a word, in the folded name, quartier, tags or description (French or English); a
     // word scores by the first of those texts holding it (name 8, quartier 4, tags 2, a description 1)
     // and a place by the sum over the words. Then by popularity, name and id (bytes).
-    std::vector<DestinationRecord> search(const DestinationFilter& filter, std::size_t limit) const;
+    // The places point into this index.
+    std::vector<const DestinationRecord*> search(const DestinationFilter& filter, std::size_t limit) const;
 
     std::size_t size() const { return m_entries.size(); }
 
@@ -40,6 +41,13 @@ private:
     static bool passes(const DestinationRecord& place, const DestinationFilter& filter);
 
     std::vector<Entry> m_entries;
+};
+
+// The places of one search, pointing into the index that found them, which they keep alive.
+struct FoundPlaces
+{
+    std::shared_ptr<const SearchIndex> index;
+    std::vector<const DestinationRecord*> places;
 };
 
 // The index of the catalogue's current revision, shared by every thread of one process: loaded on the
