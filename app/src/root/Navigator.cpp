@@ -22,11 +22,9 @@ QCoro::Task<> Navigator::showPlace(QString id, bool replaceTop)
     if (id.isEmpty() || !m_destinations)
         co_return;
     QPointer<Navigator> self(this);
-    const bool held = m_destinations->byId(id).has_value();
-    if (!held) {
-        const bool known = (co_await m_destinations->fetchById(id)).has_value();
-        if (!self || !known)
-            co_return;
-    }
+    // A place the store holds comes back at once; only another one waits for the backend.
+    const std::optional<Destination> place = co_await m_destinations->fetchById(id);
+    if (!self || !place)
+        co_return;
     Q_EMIT placeRequested(id, replaceTop);
 }

@@ -206,7 +206,7 @@ std::shared_ptr<const SearchIndex> DestinationStore::loadSearchIndex()
         + ", s.name, s.quartier, s.tags, s.description, s.description_en"
           " FROM destinations d JOIN destination_search s ON s.destination_id = d.id");
     entries.reserve(rows.size());
-    constexpr std::size_t folded = 19;   // the first column after `columns`
+    constexpr auto folded = static_cast<std::size_t>(std::count(columns.begin(), columns.end(), ',') + 1);
     for (const db::Row& row : rows) {
         entries.push_back({placeFrom(row), row.text(folded), row.text(folded + 1), row.text(folded + 2),
                            row.text(folded + 3) + ' ' + row.text(folded + 4)});
